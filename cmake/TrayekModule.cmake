@@ -1,0 +1,47 @@
+# Helpers shared by every module: warnings, sanitizers, and one static library per source folder.
+
+function(trayek_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
+                                           -Wno-missing-field-initializers)
+  if(TRAYEK_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+  if(TRAYEK_SANITIZE)
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer)
+    target_link_options(${target} PUBLIC -fsanitize=address,undefined)
+  endif()
+  target_compile_definitions(${target} PUBLIC GLM_ENABLE_EXPERIMENTAL)
+endfunction()
+
+# trayek_module(<target> DIR <folder> [DEPS <targets...>] [PRIVATE_DEPS <targets...>])
+# Builds every .cpp of the folder (recursively) into a static library. The repository root is the
+# include root, so headers are included as "engine/core/GameObject.h".
+function(trayek_module target)
+  cmake_parse_arguments(M "" "DIR" "DEPS;PRIVATE_DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${M_DIR}/*.cpp ${CMAKE_SOURCE_DIR}/${M_DIR}/*.c)
+  if(NOT srcs)
+    set(stub ${CMAKE_BINARY_DIR}/stubs/${target}_empty.cpp)
+    file(WRITE ${stub} "// ${target} has no sources yet\n")
+    set(srcs ${stub})
+  endif()
+  add_library(${target} STATIC ${srcs})
+  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
+  trayek_warnings(${target})
+endfunction()
+
+# trayek_test(<target> DIR <folder> DEPS <targets...> [ENV <k=v...>] [LABELS <labels>])
+function(trayek_test target)
+  cmake_parse_arguments(T "" "DIR" "DEPS;ENV;LABELS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${T_DIR}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${target} ${srcs})
+  target_link_libraries(${target} PRIVATE ${T_DEPS} GTest::gtest_main GTest::gmock)
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
+  trayek_warnings(${target})
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy;TRAYEK_SOURCE_DIR=${CMAKE_SOURCE_DIR};${T_ENV}"
+               LABELS "${T_LABELS}")
+endfunction()

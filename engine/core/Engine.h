@@ -1,0 +1,190 @@
+// The engine context: objects, scenes, time, random numbers, routines, input, assets and the
+// backend systems, and the frame loop that calls every component's hooks in order.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Asset.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/Time.h"
+
+namespace eng {
+
+struct EngineConfig {
+    bool headless = true;
+    uint32_t seed = 12345;
+    float fixedDeltaTime = 0.02f;
+    float headlessFrameTime = 1.0f / 60.0f;  // the frame time of RunFrames/RunSeconds
+    std::string contentDir;  // built scenes, templates and assets
+    std::string dataDir;     // the settings store and the log
+};
+
+/// A backend service stepped by the frame loop (physics, rendering, audio, UI, platform, scenes).
+/// Each phase runs the systems in ascending `order`.
+class System {
+public:
+    virtual ~System() = default;
+    /// Order among systems within each phase (lower first).
+    virtual int order() const { return 0; }
+    /// Step 1: platform events and UI pointer dispatch.
+    virtual void BeginFrame() {}
+    /// Step 2, once per fixed step after every FixedUpdate: the physics step and its callbacks.
+    virtual void FixedStep(float /*dt*/) {}
+    /// After LateUpdate: scene loading advances, audio follows the listener.
+    virtual void LateFrame() {}
+    /// Step 6: cameras and canvases (no-op headless).
+    virtual void Render() {}
+    /// Step 7, after end-of-frame routines and before deferred destruction.
+    virtual void EndFrame() {}
+    /// An object is about to be deleted (after its components' OnDestroy).
+    virtual void OnObjectDestroyed(GameObject& /*object*/) {}
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    /// The engine that game code reaches through statics (the most recently created live one).
+    static Engine& Current();
+    static Engine* CurrentOrNull();
+    void MakeCurrent();
+
+    const EngineConfig& config() const { return config_; }
+    TimeState& time() { return time_; }
+    RandomGenerator& random() { return random_; }
+    Scheduler& scheduler() { return scheduler_; }
+    InputState& input() { return input_; }
+    AssetLibrary& assets() { return assets_; }
+
+    // ---- systems ----
+    template <class S>
+    S* AddSystem(std::unique_ptr<S> system) {
+        S* raw = system.get();
+        systemsByType_[typeid(S)] = raw;
+        InsertSystem(std::move(system));
+        return raw;
+    }
+    template <class S>
+    S* GetSystem() const {
+        auto it = systemsByType_.find(typeid(S));
+        return it == systemsByType_.end() ? nullptr : static_cast<S*>(it->second);
+    }
+
+    // ---- scenes ----
+    Scene* CreateScene(const std::string& name);
+    Scene* activeScene() const { return activeScene_; }
+    void SetActiveScene(Scene* scene);
+    /// The scene of objects kept across single loads.
+    Scene* persistentScene() const { return persistent_; }
+    Scene* FindScene(const std::string& name) const;
+    std::vector<Scene*> loadedScenes() const;
+    /// Destroys every object of the scene now (OnDisable, OnDestroy) and forgets the scene.
+    void UnloadSceneNow(Scene* scene);
+    void MoveObjectToScene(GameObject* root, Scene* scene);
+
+    // ---- objects ----
+    GameObject* CreateObject(std::string name, Scene* scene = nullptr);
+    void Destroy(GameObject* object, float delay = 0.0f);
+    void Destroy(Component* component);
+    /// Deletes at once: only for engine code that must not wait for the end of the frame.
+    void DestroyImmediate(GameObject* object);
+    GameObject* FindObject(std::string_view name) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
+    GameObject* FindByInstanceId(int64_t id) const;
+    bool IsAlive(int64_t instanceId) const { return alive_.count(instanceId) != 0; }
+    /// Every live object in creation order.
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (const auto& o : objects_)
+            if (!o->destroyed() && (includeInactive || o->activeInHierarchy()))
+                if (T* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (const auto& o : objects_)
+            if (!o->destroyed() && (includeInactive || o->activeInHierarchy()))
+                for (T* t : o->GetComponents<T>()) out.push_back(t);
+        return out;
+    }
+
+    /// While a batch is open, components added to objects do not wake; closing the last batch
+    /// wakes every object created in it (Awake and OnEnable, in creation order). Loading a file
+    /// or copying a template uses this so that references are set before Awake runs.
+    void BeginBatch();
+    void EndBatch();
+
+    // ---- the frame ----
+    /// One frame of `dt` real seconds (clamped), through all seven steps.
+    void Frame(float dt);
+    /// Frames of the configured headless frame time.
+    void RunFrames(int count);
+    void RunSeconds(float seconds);
+    /// Set by Quit(); the app's loop stops.
+    bool quitRequested() const { return quit_; }
+    void Quit() { quit_ = true; }
+
+    // ---- used by GameObject and Component ----
+    void RegisterComponent(Component* c);
+    void WakeComponent(Component& c);  // Awake (once) and OnEnable if enabled
+    void EnableComponent(Component& c);
+    void DisableComponent(Component& c);
+    void OnHierarchyActivated(GameObject& root);
+    void OnHierarchyDeactivated(GameObject& root);
+    int64_t NextInstanceId() { return nextId_++; }
+    bool inBatch() const { return batchDepth_ > 0; }
+
+private:
+    void InsertSystem(std::unique_ptr<System> system);
+    void RunFixedSteps(float dt);
+    void RunStarts();
+    void ProcessDestroyQueue();
+    void DeleteObject(GameObject* object);
+    void RemoveRoot(GameObject* object);
+
+    EngineConfig config_;
+    TimeState time_;
+    RandomGenerator random_;
+    Scheduler scheduler_;
+    InputState input_;
+    AssetLibrary assets_;
+    std::vector<std::unique_ptr<System>> systems_;
+    std::unordered_map<std::type_index, System*> systemsByType_;
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    Scene* activeScene_ = nullptr;
+    Scene* persistent_ = nullptr;
+    int nextSceneHandle_ = 1;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::unordered_map<int64_t, GameObject*> alive_;
+    std::vector<Component*> components_;  // creation order, for the update passes
+    std::vector<Component*> pendingStart_;
+    struct TimedDestroy {
+        int64_t id;
+        double at;
+    };
+    std::vector<TimedDestroy> timedDestroys_;
+    std::vector<GameObject*> destroyQueue_;
+    std::vector<Component*> componentDestroyQueue_;
+    std::vector<GameObject*> batchObjects_;
+    int batchDepth_ = 0;
+    int64_t nextId_ = 1;
+    double accumulator_ = 0.0;
+    bool quit_ = false;
+    Engine* previousCurrent_ = nullptr;
+};
+
+}  // namespace eng

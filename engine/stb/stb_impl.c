@@ -1,0 +1,7 @@
+/* The single translation unit that compiles the stb single-header libraries. */
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb_truetype.h>
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
