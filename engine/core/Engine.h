@@ -146,6 +146,8 @@ public:
     void OnHierarchyActivated(GameObject& root);
     void OnHierarchyDeactivated(GameObject& root);
     int64_t NextInstanceId() { return nextId_++; }
+    void AddRoot(GameObject* object, Scene* scene);
+    void RemoveRoot(GameObject* object);
     bool inBatch() const { return batchDepth_ > 0; }
 
 private:
@@ -154,7 +156,6 @@ private:
     void RunStarts();
     void ProcessDestroyQueue();
     void DeleteObject(GameObject* object);
-    void RemoveRoot(GameObject* object);
 
     EngineConfig config_;
     TimeState time_;

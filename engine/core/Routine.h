@@ -51,7 +51,8 @@ private:
 struct RoutinePromise {
     WaitKind wait = WaitKind::None;
     double until = 0.0;
-    uint64_t suspendSeq = 0;  // when it suspended, so that a wait never resumes in the same pass
+    uint64_t suspendSeq = 0;     // when it suspended, so that a wait never resumes in the same pass
+    int64_t suspendFrame = -1;   // frame waits resume in a later frame than this
     std::shared_ptr<AsyncOperation> operation;
     std::function<bool()> predicate;
     RoutineHandle awaited;

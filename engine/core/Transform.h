@@ -88,6 +88,7 @@ public:
 
 private:
     friend class GameObject;
+    friend class Engine;
     void MarkDirty();
     void UpdateWorld() const;
     void DetachFromParent();
