@@ -1,0 +1,80 @@
+// The settings store: integers, floats and strings by key, read from memory and written through
+// to a SQLite file at once, so that a crash loses nothing written before it.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/store/SettingValue.h"
+
+namespace eng {
+
+class SettingsFile;
+
+class SettingsStore {
+public:
+    /// The file name of the store inside the data folder.
+    static constexpr const char* kFileName = "settings.db";
+
+    /// A store that keeps its values in memory only.
+    SettingsStore();
+    /// Opens (or creates) the store file at `path`; see Open.
+    explicit SettingsStore(const std::string& path);
+    ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
+    /// Replaces the values with those of the file at `path`, creating it when missing. A file
+    /// that is not a readable store is moved aside and an empty store started. Returns false
+    /// (after one error line) when no file can be written: values then stay in memory only.
+    bool Open(const std::string& path);
+    /// Stops saving; the values stay readable in memory.
+    void Close();
+    /// True while every write goes to a file.
+    bool persistent() const { return file_ != nullptr; }
+    /// The file written to; empty when the store is in memory only.
+    const std::string& path() const;
+
+    /// A key holding another kind of value reads as the default.
+    int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const;
+    float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+    /// Each write replaces the key's value (of whatever kind) and is saved before returning.
+    void SetInt(std::string_view key, int32_t value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    /// The value of a key of any kind, or nullptr (the automation console reads it).
+    const SettingValue* Find(std::string_view key) const;
+    /// Every key, sorted.
+    std::vector<std::string> Keys() const;
+    size_t size() const { return values_.size(); }
+
+    /// The data folder: `dataDirOption` if given, else $XDG_DATA_HOME/trayek (when set and
+    /// absolute), else `home`/.local/share/trayek; empty when none of them is known.
+    static std::string DataDirFor(std::string_view dataDirOption, const char* xdgDataHome,
+                                  const char* home);
+    /// DataDirFor with this process's environment, made absolute and created (an error line when
+    /// it cannot be created).
+    static std::string ResolveDataDir(std::string_view dataDirOption = {});
+
+private:
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
+    void Set(std::string_view key, SettingValue value);
+
+    std::unordered_map<std::string, SettingValue, KeyHash, std::equal_to<>> values_;
+    std::unique_ptr<SettingsFile> file_;
+};
+
+}  // namespace eng

@@ -1,0 +1,337 @@
+// Opens, checks and writes the settings file. A file we cannot read as our own store is moved
+// aside untouched rather than overwritten; a file we cannot write leaves the store in memory.
+#include "engine/store/detail/SettingsFile.h"
+
+#include <fmt/format.h>
+#include <sqlite3.h>
+
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+#include "engine/core/Log.h"
+
+namespace eng {
+namespace {
+
+constexpr int32_t kApplicationId = 0x5452594B;  // "TRYK": tells our files from other databases
+constexpr int kSchemaVersion = 1;
+
+constexpr const char* kCreateSchema =
+    "BEGIN IMMEDIATE;"
+    "CREATE TABLE IF NOT EXISTS settings("
+    "  key TEXT PRIMARY KEY NOT NULL,"
+    "  kind INTEGER NOT NULL CHECK (kind IN (0, 1, 2)),"
+    "  value) WITHOUT ROWID;"
+    "PRAGMA application_id = 1414682955;"
+    "PRAGMA user_version = 1;"
+    "COMMIT;";
+static_assert(kApplicationId == 1414682955);
+
+// Access: the file may be fine but we cannot use it (permissions, missing folder, locks).
+// Content: the file is not a settings store we can read; it is kept aside and replaced.
+enum class Fault { None, Access, Content };
+
+struct Problem {
+    Fault fault = Fault::None;
+    std::string what;
+    explicit operator bool() const { return fault != Fault::None; }
+};
+
+Fault FaultOf(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+        case SQLITE_FORMAT: return Fault::Content;
+        default: return Fault::Access;
+    }
+}
+
+Problem Failure(sqlite3* db, int rc) {
+    return {FaultOf(rc), db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc)};
+}
+
+std::string Text(sqlite3_stmt* s, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
+    return text != nullptr ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(s, column)))
+                           : std::string();
+}
+
+struct Statement {
+    sqlite3_stmt* s = nullptr;
+    ~Statement() { sqlite3_finalize(s); }
+};
+
+// Runs `sql` and hands every result row to `onRow`.
+template <class F>
+Problem Each(sqlite3* db, const char* sql, F&& onRow) {
+    Statement st;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &st.s, nullptr);
+    if (rc != SQLITE_OK) return Failure(db, rc);
+    while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) onRow(st.s);
+    if (rc != SQLITE_DONE) return Failure(db, rc);
+    return {};
+}
+
+Problem Exec(sqlite3* db, const char* sql) {
+    char* message = nullptr;
+    int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+    if (rc == SQLITE_OK) return {};
+    Problem p{FaultOf(rc), message != nullptr ? message : sqlite3_errstr(rc)};
+    sqlite3_free(message);
+    return p;
+}
+
+Problem CheckIntegrity(sqlite3* db) {
+    std::string first;
+    int lines = 0;
+    Problem p = Each(db, "PRAGMA quick_check", [&](sqlite3_stmt* s) {
+        if (lines++ == 0) first = Text(s, 0);
+    });
+    if (p) return p;
+    if (lines != 1 || first != "ok") return {Fault::Content, "damaged: " + first};
+    return {};
+}
+
+// An empty database becomes a store; anything else must be one of ours at the current schema.
+Problem CheckSchema(sqlite3* db, bool& fresh) {
+    int appId = 0;
+    int version = 0;
+    std::vector<std::string> objects;
+    std::vector<std::string> columns;
+    Problem p = Each(db, "PRAGMA application_id", [&](sqlite3_stmt* s) { appId = sqlite3_column_int(s, 0); });
+    if (!p) p = Each(db, "PRAGMA user_version", [&](sqlite3_stmt* s) { version = sqlite3_column_int(s, 0); });
+    if (!p)
+        p = Each(db,
+                 "SELECT type || ' ' || name FROM sqlite_schema "
+                 "WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name",
+                 [&](sqlite3_stmt* s) { objects.push_back(Text(s, 0)); });
+    if (!p)
+        p = Each(db, "PRAGMA table_info(settings)",
+                 [&](sqlite3_stmt* s) { columns.push_back(Text(s, 1)); });
+    if (p) return p;
+
+    fresh = objects.empty() && appId == 0 && version == 0;
+    if (fresh) return {};
+    if (appId != kApplicationId) {
+        std::string list;
+        for (const auto& o : objects) list += (list.empty() ? "" : ", ") + o;
+        return {Fault::Content, fmt::format("not a settings file: application id {:#x}, holds {}",
+                                            static_cast<uint32_t>(appId), list.empty() ? "nothing" : list)};
+    }
+    if (version != kSchemaVersion)
+        return {Fault::Content, fmt::format("settings schema version {}, this game reads {}",
+                                            version, kSchemaVersion)};
+    if (objects != std::vector<std::string>{"table settings"} ||
+        columns != std::vector<std::string>{"key", "kind", "value"})
+        return {Fault::Content, "the settings table has an unexpected layout"};
+    return {};
+}
+
+// Rows that do not hold a value of their kind are left in the file and reported one by one.
+Problem ReadRows(sqlite3* db, const std::string& path, std::vector<SettingsFile::Row>& rows) {
+    return Each(db, "SELECT key, kind, value FROM settings", [&](sqlite3_stmt* s) {
+        std::string key = Text(s, 0);
+        const int kind = sqlite3_column_int(s, 1);
+        const int type = sqlite3_column_type(s, 2);
+        if (kind == 0 && type == SQLITE_INTEGER) {
+            const sqlite3_int64 v = sqlite3_column_int64(s, 2);
+            if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max()) {
+                rows.emplace_back(std::move(key), static_cast<int32_t>(v));
+                return;
+            }
+        } else if (kind == 1 && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
+            rows.emplace_back(std::move(key), static_cast<float>(sqlite3_column_double(s, 2)));
+            return;
+        } else if (kind == 1 && type == SQLITE_NULL) {  // SQLite keeps a NaN as NULL
+            rows.emplace_back(std::move(key), std::numeric_limits<float>::quiet_NaN());
+            return;
+        } else if (kind == 2 && type == SQLITE_TEXT) {
+            rows.emplace_back(std::move(key), Text(s, 2));
+            return;
+        }
+        Log::Error(fmt::format(
+            "settings store: key '{}' in '{}' holds no readable value (kind {}); it is ignored "
+            "and left in the file",
+            key, path, kind));
+    });
+}
+
+struct Opened {
+    sqlite3* db = nullptr;
+    Problem problem;
+};
+
+Opened TryOpen(const std::string& path, std::vector<SettingsFile::Row>& rows) {
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                   nullptr);
+    auto fail = [&db](Problem p) {
+        sqlite3_close(db);
+        return Opened{nullptr, std::move(p)};
+    };
+    if (rc != SQLITE_OK) return fail({Fault::Access, Failure(db, rc).what});
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 2000);  // a second copy of the game may be writing
+
+    bool fresh = false;
+    if (Problem p = CheckIntegrity(db)) return fail(p);
+    if (Problem p = CheckSchema(db, fresh)) return fail(p);
+    if (!fresh)
+        if (Problem p = ReadRows(db, path, rows)) return fail(p);
+    if (sqlite3_db_readonly(db, "main") == 1) return fail({Fault::Access, "the file is read-only"});
+
+    // WAL with synchronous=NORMAL: a commit is in the WAL file when the call returns, so it
+    // survives the process being killed; only a power cut may lose the last writes.
+    std::string mode;
+    Problem p = Each(db, "PRAGMA journal_mode = WAL", [&](sqlite3_stmt* s) { mode = Text(s, 0); });
+    if (p) return fail(p);
+    if (mode != "wal") return fail({Fault::Access, "cannot use a write-ahead journal (mode " + mode + ")"});
+    if (Problem q = Exec(db, "PRAGMA synchronous = NORMAL")) return fail(q);
+    if (fresh) {
+        if (Problem q = Exec(db, kCreateSchema)) {
+            Exec(db, "ROLLBACK");
+            return fail(q);
+        }
+    }
+    return {db, {}};
+}
+
+std::string AsideName(const std::string& path) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string base = path + ".broken-" + stamp;
+    std::string name = base;
+    std::error_code ec;
+    for (int i = 2; std::filesystem::exists(name, ec) || std::filesystem::exists(name + "-wal", ec); ++i)
+        name = base + "-" + std::to_string(i);
+    return name;
+}
+
+// The journal files go with the main file: a stale WAL beside a new store would be replayed into it.
+std::string MoveAside(const std::string& path, const std::string& aside) {
+    std::error_code ec;
+    std::filesystem::rename(path, aside, ec);
+    if (ec) return ec.message();
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        const std::string from = path + suffix;
+        if (!std::filesystem::exists(from, ec)) continue;
+        std::filesystem::rename(from, aside + suffix, ec);
+        if (ec) return fmt::format("moved the file, but not '{}': {}", from, ec.message());
+    }
+    return {};
+}
+
+}  // namespace
+
+std::unique_ptr<SettingsFile> SettingsFile::Open(const std::string& path, std::vector<Row>& rows) {
+    const size_t firstRow = rows.size();
+    Opened opened = TryOpen(path, rows);
+    if (opened.problem.fault == Fault::Content) {
+        rows.resize(firstRow);
+        const std::string aside = AsideName(path);
+        if (std::string error = MoveAside(path, aside); !error.empty()) {
+            Log::Error(fmt::format(
+                "settings store: cannot read '{}' ({}) and cannot move it aside as '{}' ({}); "
+                "it is left untouched and settings are kept in memory only for this run",
+                path, opened.problem.what, aside, error));
+            return nullptr;
+        }
+        Log::Error(fmt::format(
+            "settings store: cannot read '{}' ({}); kept it unchanged as '{}' and started an "
+            "empty store",
+            path, opened.problem.what, aside));
+        opened = TryOpen(path, rows);
+    }
+    if (opened.problem) {
+        Log::Error(fmt::format(
+            "settings store: cannot write '{}' ({}); settings are kept in memory only for this run",
+            path, opened.problem.what));
+        return nullptr;
+    }
+
+    std::unique_ptr<SettingsFile> file(new SettingsFile(path, opened.db));
+    struct Prepared {
+        sqlite3_stmt** target;
+        const char* sql;
+    };
+    for (auto [target, sql] : {
+             Prepared{&file->upsert_, "INSERT OR REPLACE INTO settings(key, kind, value) VALUES(?1, ?2, ?3)"},
+             Prepared{&file->deleteOne_, "DELETE FROM settings WHERE key = ?1"},
+             Prepared{&file->deleteAll_, "DELETE FROM settings"},
+         }) {
+        const int rc = sqlite3_prepare_v3(opened.db, sql, -1, SQLITE_PREPARE_PERSISTENT, target, nullptr);
+        if (rc != SQLITE_OK) {
+            Log::Error(fmt::format(
+                "settings store: cannot write '{}' ({}); settings are kept in memory only for "
+                "this run",
+                path, sqlite3_errmsg(opened.db)));
+            return nullptr;
+        }
+    }
+    return file;
+}
+
+SettingsFile::SettingsFile(std::string path, sqlite3* db) : path_(std::move(path)), db_(db) {}
+
+SettingsFile::~SettingsFile() {
+    sqlite3_finalize(upsert_);
+    sqlite3_finalize(deleteOne_);
+    sqlite3_finalize(deleteAll_);
+    sqlite3_close(db_);
+}
+
+bool SettingsFile::Write(std::string_view key, const SettingValue& value) {
+    sqlite3_bind_text(upsert_, 1, key.data() != nullptr ? key.data() : "",
+                      static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int(upsert_, 2, static_cast<int>(value.index()));
+    if (const auto* i = std::get_if<int32_t>(&value)) {
+        sqlite3_bind_int(upsert_, 3, *i);
+    } else if (const auto* f = std::get_if<float>(&value)) {
+        if (std::isnan(*f))
+            sqlite3_bind_null(upsert_, 3);
+        else
+            sqlite3_bind_double(upsert_, 3, static_cast<double>(*f));
+    } else {
+        const auto& s = std::get<std::string>(value);
+        sqlite3_bind_text(upsert_, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+    }
+    if (std::string error = Run(upsert_); !error.empty()) {
+        Log::Error(fmt::format("settings store: cannot save '{}' in '{}': {}", key, path_, error));
+        return false;
+    }
+    return true;
+}
+
+bool SettingsFile::Delete(std::string_view key) {
+    sqlite3_bind_text(deleteOne_, 1, key.data() != nullptr ? key.data() : "",
+                      static_cast<int>(key.size()), SQLITE_STATIC);
+    if (std::string error = Run(deleteOne_); !error.empty()) {
+        Log::Error(fmt::format("settings store: cannot delete '{}' in '{}': {}", key, path_, error));
+        return false;
+    }
+    return true;
+}
+
+bool SettingsFile::DeleteAll() {
+    if (std::string error = Run(deleteAll_); !error.empty()) {
+        Log::Error(fmt::format("settings store: cannot delete every key in '{}': {}", path_, error));
+        return false;
+    }
+    return true;
+}
+
+std::string SettingsFile::Run(sqlite3_stmt* statement) {
+    const int rc = sqlite3_step(statement);
+    std::string error = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(db_);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return error;
+}
+
+}  // namespace eng
