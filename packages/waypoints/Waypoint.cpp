@@ -1,0 +1,15 @@
+// Waypoint: registration of the per-point actions.
+#include "packages/waypoints/Waypoint.h"
+
+#include "engine/core/Reflect.h"
+
+namespace eng {
+
+void Waypoint::Register() {
+    Reflect<Waypoint>("Waypoint")
+        .Field("onReach", &Waypoint::onReach)
+        .Field("onLeave", &Waypoint::onLeave)
+        .Field("waitSeconds", &Waypoint::waitSeconds);
+}
+
+}  // namespace eng
