@@ -2,6 +2,7 @@
 #include "engine/animation/AnimationClip.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace eng {
 
@@ -52,7 +53,10 @@ TransformTrack& TransformTrack::AddPosition(float time, const Vec3& value) {
 }
 
 TransformTrack& TransformTrack::AddRotation(float time, const Quat& value) {
-    InsertKey(rotation, QuatKey{time, glm::normalize(value)});
+    // Only normalise what needs it, so that writing and reading a clip back keeps its keys bit
+    // for bit.
+    float len2 = glm::dot(value, value);
+    InsertKey(rotation, QuatKey{time, std::fabs(len2 - 1.0f) > 1e-6f ? glm::normalize(value) : value});
     return *this;
 }
 
