@@ -1,0 +1,89 @@
+// Settings store costs: a read that finds its key, a read that misses, and a write-through.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/store/SettingsStore.h"
+
+namespace {
+
+// A store filled like the game's: money, ownership and tuning of a dozen buses, cities, trip.
+void FillLikeTheGame(eng::SettingsStore& store) {
+    store.SetInt("Currency", 4000);
+    store.SetInt("CarID", 2);
+    store.SetString("Setir", "Tilt");
+    store.SetString("Traffic", "Medium");
+    store.SetInt("Graphic", 3);
+    store.SetString("Origin", "Satu");
+    store.SetString("Destination", "Dua");
+    for (int n = 0; n < 12; ++n) {
+        const std::string i = std::to_string(n);
+        store.SetInt("Car" + i, 3);
+        for (const char* w : {"CamberFL", "CamberFR", "CamberRL", "CamberRR", "AirSus"})
+            store.SetFloat(w + i, 0.5f);
+    }
+    for (int n = 1; n <= 8; ++n) store.SetString("Kota" + std::to_string(n), "Kota nomor " + std::to_string(n));
+}
+
+struct TempStore {
+    TempStore() {
+        char pattern[] = "/tmp/trayek-bench-store-XXXXXX";
+        dir = mkdtemp(pattern);
+        store.Open(dir + "/settings.db");
+        FillLikeTheGame(store);
+    }
+    ~TempStore() {
+        store.Close();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    std::string dir;
+    eng::SettingsStore store;
+};
+
+void BM_ReadIntHit(benchmark::State& state) {
+    TempStore t;
+    for (auto _ : state) benchmark::DoNotOptimize(t.store.GetInt("Currency"));
+}
+BENCHMARK(BM_ReadIntHit);
+
+void BM_ReadIntMiss(benchmark::State& state) {
+    TempStore t;
+    for (auto _ : state) benchmark::DoNotOptimize(t.store.GetInt("Car99", 0));
+}
+BENCHMARK(BM_ReadIntMiss);
+
+// The steering mode is read on every physics step.
+void BM_ReadStringHit(benchmark::State& state) {
+    TempStore t;
+    for (auto _ : state) benchmark::DoNotOptimize(t.store.GetString("Setir"));
+}
+BENCHMARK(BM_ReadStringHit);
+
+void BM_HasKey(benchmark::State& state) {
+    TempStore t;
+    for (auto _ : state) benchmark::DoNotOptimize(t.store.HasKey("Origin"));
+}
+BENCHMARK(BM_HasKey);
+
+// One money change: saved to the file before the call returns.
+void BM_WriteIntToFile(benchmark::State& state) {
+    TempStore t;
+    int32_t coins = 0;
+    for (auto _ : state) t.store.SetInt("Currency", ++coins);
+}
+BENCHMARK(BM_WriteIntToFile);
+
+void BM_WriteStringToFile(benchmark::State& state) {
+    TempStore t;
+    const std::string words[2] = {"Tilt", "Tombol"};
+    int i = 0;
+    for (auto _ : state) t.store.SetString("Setir", words[++i & 1]);
+}
+BENCHMARK(BM_WriteStringToFile);
+
+}  // namespace
