@@ -26,7 +26,8 @@ void FillLikeTheGame(eng::SettingsStore& store) {
         for (const char* w : {"CamberFL", "CamberFR", "CamberRL", "CamberRR", "AirSus"})
             store.SetFloat(w + i, 0.5f);
     }
-    for (int n = 1; n <= 8; ++n) store.SetString("Kota" + std::to_string(n), "Kota nomor " + std::to_string(n));
+    for (int n = 1; n <= 8; ++n)
+        store.SetString("Kota" + std::to_string(n), "Kota nomor " + std::to_string(n));
 }
 
 struct TempStore {

@@ -33,7 +33,9 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 
 AppServices::AppServices() = default;
 
-AppServices::~AppServices() { ReapChildren(); }
+AppServices::~AppServices() {
+    ReapChildren();
+}
 
 bool AppServices::IsOpenableUrl(std::string_view url) {
     if (url.empty() || url.size() > kMaxUrlLength) return false;
@@ -65,7 +67,8 @@ bool AppServices::IsOpenableUrl(std::string_view url) {
 
 bool AppServices::OpenUrl(std::string_view url) {
     if (!IsOpenableUrl(url)) {
-        Log::Warning(fmt::format("OpenUrl: refused '{}': only http, https and market addresses are opened", url));
+        Log::Warning(fmt::format(
+            "OpenUrl: refused '{}': only http, https and market addresses are opened", url));
         return false;
     }
     if (headless_) {
@@ -76,7 +79,9 @@ bool AppServices::OpenUrl(std::string_view url) {
     return launcher_ ? launcher_(argv) : Spawn(argv);
 }
 
-void AppServices::SetLauncher(Launcher launcher) { launcher_ = std::move(launcher); }
+void AppServices::SetLauncher(Launcher launcher) {
+    launcher_ = std::move(launcher);
+}
 
 bool AppServices::Spawn(const std::vector<std::string>& argv) {
     std::vector<char*> args;
@@ -104,7 +109,8 @@ void AppServices::ReapChildren() {
         const pid_t done = waitpid(pid, &status, WNOHANG);
         if (done == 0) return false;  // still running
         if (done == pid && WIFEXITED(status) && WEXITSTATUS(status) != 0)
-            Log::Warning(fmt::format("OpenUrl: xdg-open exited with status {}", WEXITSTATUS(status)));
+            Log::Warning(
+                fmt::format("OpenUrl: xdg-open exited with status {}", WEXITSTATUS(status)));
         else if (done == pid && WIFSIGNALED(status))
             Log::Warning(fmt::format("OpenUrl: xdg-open was ended by signal {}", WTERMSIG(status)));
         return true;  // finished, or no longer ours to wait for
@@ -127,9 +133,10 @@ bool AppServices::SetApplicationIdentifier(std::string_view identifier) {
         start = dot + 1;
     }
     if (!valid || segments < 2) {
-        Log::Warning(fmt::format("AppServices: refused application identifier '{}' (expected a name like "
-                                 "com.example.game); keeping '{}'",
-                                 identifier, applicationIdentifier_));
+        Log::Warning(
+            fmt::format("AppServices: refused application identifier '{}' (expected a name like "
+                        "com.example.game); keeping '{}'",
+                        identifier, applicationIdentifier_));
         return false;
     }
     applicationIdentifier_ = std::string(identifier);
@@ -141,7 +148,8 @@ bool AppServices::SetProductName(std::string_view name) {
         return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
     });
     if (name.empty() || control) {
-        Log::Warning(fmt::format("AppServices: refused product name '{}'; keeping '{}'", name, productName_));
+        Log::Warning(fmt::format("AppServices: refused product name '{}'; keeping '{}'", name,
+                                 productName_));
         return false;
     }
     productName_ = std::string(name);

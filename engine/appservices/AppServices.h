@@ -16,9 +16,10 @@ enum class PermissionResult { Granted, Denied, DeniedAndDontAskAgain };
 
 /// Added to the engine by the runtime; its BeginFrame delivers answers and reaps launched helpers.
 class AppServices : public System {
-public:
+  public:
     /// Receives the permission's name and the answer, on the main thread.
-    using PermissionCallback = std::function<void(const std::string& name, PermissionResult result)>;
+    using PermissionCallback =
+        std::function<void(const std::string& name, PermissionResult result)>;
     /// Receives true when the application comes to the foreground, false when it leaves it.
     using FocusListener = std::function<void(bool focused)>;
     /// Starts a program with these arguments (argv[0] is the program); false when it cannot.
@@ -74,7 +75,7 @@ public:
     void Poll();
     void BeginFrame() override { Poll(); }
 
-private:
+  private:
     struct PendingRequest {
         std::string name;
         PermissionCallback callback;

@@ -10,7 +10,7 @@ namespace eng {
 class SettingsStore;
 
 class PlayerPrefs {
-public:
+  public:
     /// Routes every call to `store` (not owned; nullptr returns to the in-memory fallback, which
     /// starts empty and warns again on its first use).
     static void Install(SettingsStore* store);

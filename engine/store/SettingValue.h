@@ -6,7 +6,8 @@
 
 namespace eng {
 
-/// The index of the alternative is the value's kind as written to the file (0 int, 1 float, 2 string).
+/// The index of the alternative is the value's kind as written to the file (0 int, 1 float, 2
+/// string).
 using SettingValue = std::variant<int32_t, float, std::string>;
 
 }  // namespace eng

@@ -17,7 +17,9 @@ namespace eng {
 
 SettingsStore::SettingsStore() = default;
 
-SettingsStore::SettingsStore(const std::string& path) { Open(path); }
+SettingsStore::SettingsStore(const std::string& path) {
+    Open(path);
+}
 
 SettingsStore::~SettingsStore() = default;
 
@@ -25,7 +27,8 @@ bool SettingsStore::Open(const std::string& path) {
     file_.reset();
     values_.clear();
     if (path.empty()) {
-        Log::Error("settings store: no file path given; settings are kept in memory only for this run");
+        Log::Error(
+            "settings store: no file path given; settings are kept in memory only for this run");
         return false;
     }
     std::vector<SettingsFile::Row> rows;
@@ -34,7 +37,9 @@ bool SettingsStore::Open(const std::string& path) {
     return file_ != nullptr;
 }
 
-void SettingsStore::Close() { file_.reset(); }
+void SettingsStore::Close() {
+    file_.reset();
+}
 
 const std::string& SettingsStore::path() const {
     static const std::string none;
@@ -64,8 +69,12 @@ std::string SettingsStore::GetString(std::string_view key, std::string_view defa
     return s != nullptr ? *s : std::string(defaultValue);
 }
 
-void SettingsStore::SetInt(std::string_view key, int32_t value) { Set(key, value); }
-void SettingsStore::SetFloat(std::string_view key, float value) { Set(key, value); }
+void SettingsStore::SetInt(std::string_view key, int32_t value) {
+    Set(key, value);
+}
+void SettingsStore::SetFloat(std::string_view key, float value) {
+    Set(key, value);
+}
 void SettingsStore::SetString(std::string_view key, std::string_view value) {
     Set(key, std::string(value));
 }
@@ -79,7 +88,9 @@ void SettingsStore::Set(std::string_view key, SettingValue value) {
     if (file_) file_->Write(key, it->second);
 }
 
-bool SettingsStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool SettingsStore::HasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
 
 void SettingsStore::DeleteKey(std::string_view key) {
     auto it = values_.find(key);
@@ -105,7 +116,8 @@ std::string SettingsStore::DataDirFor(std::string_view dataDirOption, const char
                                       const char* home) {
     if (!dataDirOption.empty()) return std::string(dataDirOption);
     // The base directory rules ignore a relative XDG_DATA_HOME.
-    if (xdgDataHome != nullptr && xdgDataHome[0] == '/') return std::string(xdgDataHome) + "/trayek";
+    if (xdgDataHome != nullptr && xdgDataHome[0] == '/')
+        return std::string(xdgDataHome) + "/trayek";
     if (home != nullptr && home[0] != '\0') return std::string(home) + "/.local/share/trayek";
     return {};
 }
@@ -117,8 +129,8 @@ std::string SettingsStore::ResolveDataDir(std::string_view dataDirOption) {
         passwd entry{};
         passwd* found = nullptr;
         std::vector<char> buffer(16384);
-        if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
-            found->pw_dir != nullptr)
+        if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
+            found != nullptr && found->pw_dir != nullptr)
             passwdHome = found->pw_dir;
         home = passwdHome.c_str();
     }
@@ -132,7 +144,9 @@ std::string SettingsStore::ResolveDataDir(std::string_view dataDirOption) {
     if (!ec) dir = absolute.lexically_normal().string();
     if (!dir.empty() && dir.size() > 1 && dir.back() == '/') dir.pop_back();
     std::filesystem::create_directories(dir, ec);
-    if (ec) Log::Error(fmt::format("settings store: cannot create the data folder '{}': {}", dir, ec.message()));
+    if (ec)
+        Log::Error(fmt::format("settings store: cannot create the data folder '{}': {}", dir,
+                               ec.message()));
     return dir;
 }
 

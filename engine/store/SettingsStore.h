@@ -17,7 +17,7 @@ namespace eng {
 class SettingsFile;
 
 class SettingsStore {
-public:
+  public:
     /// The file name of the store inside the data folder.
     static constexpr const char* kFileName = "settings.db";
 
@@ -66,7 +66,7 @@ public:
     /// it cannot be created).
     static std::string ResolveDataDir(std::string_view dataDirOption = {});
 
-private:
+  private:
     struct KeyHash {
         using is_transparent = void;
         size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }

@@ -44,8 +44,10 @@ Fault FaultOf(int rc) {
     switch (rc & 0xff) {
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT:
-        case SQLITE_FORMAT: return Fault::Content;
-        default: return Fault::Access;
+        case SQLITE_FORMAT:
+            return Fault::Content;
+        default:
+            return Fault::Access;
     }
 }
 
@@ -101,8 +103,11 @@ Problem CheckSchema(sqlite3* db, bool& fresh) {
     int version = 0;
     std::vector<std::string> objects;
     std::vector<std::string> columns;
-    Problem p = Each(db, "PRAGMA application_id", [&](sqlite3_stmt* s) { appId = sqlite3_column_int(s, 0); });
-    if (!p) p = Each(db, "PRAGMA user_version", [&](sqlite3_stmt* s) { version = sqlite3_column_int(s, 0); });
+    Problem p = Each(db, "PRAGMA application_id",
+                     [&](sqlite3_stmt* s) { appId = sqlite3_column_int(s, 0); });
+    if (!p)
+        p = Each(db, "PRAGMA user_version",
+                 [&](sqlite3_stmt* s) { version = sqlite3_column_int(s, 0); });
     if (!p)
         p = Each(db,
                  "SELECT type || ' ' || name FROM sqlite_schema "
@@ -118,8 +123,9 @@ Problem CheckSchema(sqlite3* db, bool& fresh) {
     if (appId != kApplicationId) {
         std::string list;
         for (const auto& o : objects) list += (list.empty() ? "" : ", ") + o;
-        return {Fault::Content, fmt::format("not a settings file: application id {:#x}, holds {}",
-                                            static_cast<uint32_t>(appId), list.empty() ? "nothing" : list)};
+        return {Fault::Content,
+                fmt::format("not a settings file: application id {:#x}, holds {}",
+                            static_cast<uint32_t>(appId), list.empty() ? "nothing" : list)};
     }
     if (version != kSchemaVersion)
         return {Fault::Content, fmt::format("settings schema version {}, this game reads {}",
@@ -138,7 +144,8 @@ Problem ReadRows(sqlite3* db, const std::string& path, std::vector<SettingsFile:
         const int type = sqlite3_column_type(s, 2);
         if (kind == 0 && type == SQLITE_INTEGER) {
             const sqlite3_int64 v = sqlite3_column_int64(s, 2);
-            if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max()) {
+            if (v >= std::numeric_limits<int32_t>::min() &&
+                v <= std::numeric_limits<int32_t>::max()) {
                 rows.emplace_back(std::move(key), static_cast<int32_t>(v));
                 return;
             }
@@ -166,8 +173,8 @@ struct Opened {
 
 Opened TryOpen(const std::string& path, std::vector<SettingsFile::Row>& rows) {
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                   nullptr);
+    const int rc =
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     auto fail = [&db](Problem p) {
         sqlite3_close(db);
         return Opened{nullptr, std::move(p)};
@@ -188,7 +195,8 @@ Opened TryOpen(const std::string& path, std::vector<SettingsFile::Row>& rows) {
     std::string mode;
     Problem p = Each(db, "PRAGMA journal_mode = WAL", [&](sqlite3_stmt* s) { mode = Text(s, 0); });
     if (p) return fail(p);
-    if (mode != "wal") return fail({Fault::Access, "cannot use a write-ahead journal (mode " + mode + ")"});
+    if (mode != "wal")
+        return fail({Fault::Access, "cannot use a write-ahead journal (mode " + mode + ")"});
     if (Problem q = Exec(db, "PRAGMA synchronous = NORMAL")) return fail(q);
     if (fresh) {
         if (Problem q = Exec(db, kCreateSchema)) {
@@ -208,12 +216,14 @@ std::string AsideName(const std::string& path) {
     const std::string base = path + ".broken-" + stamp;
     std::string name = base;
     std::error_code ec;
-    for (int i = 2; std::filesystem::exists(name, ec) || std::filesystem::exists(name + "-wal", ec); ++i)
+    for (int i = 2; std::filesystem::exists(name, ec) || std::filesystem::exists(name + "-wal", ec);
+         ++i)
         name = base + "-" + std::to_string(i);
     return name;
 }
 
-// The journal files go with the main file: a stale WAL beside a new store would be replayed into it.
+// The journal files go with the main file: a stale WAL beside a new store would be replayed into
+// it.
 std::string MoveAside(const std::string& path, const std::string& aside) {
     std::error_code ec;
     std::filesystem::rename(path, aside, ec);
@@ -261,11 +271,13 @@ std::unique_ptr<SettingsFile> SettingsFile::Open(const std::string& path, std::v
         const char* sql;
     };
     for (auto [target, sql] : {
-             Prepared{&file->upsert_, "INSERT OR REPLACE INTO settings(key, kind, value) VALUES(?1, ?2, ?3)"},
+             Prepared{&file->upsert_,
+                      "INSERT OR REPLACE INTO settings(key, kind, value) VALUES(?1, ?2, ?3)"},
              Prepared{&file->deleteOne_, "DELETE FROM settings WHERE key = ?1"},
              Prepared{&file->deleteAll_, "DELETE FROM settings"},
          }) {
-        const int rc = sqlite3_prepare_v3(opened.db, sql, -1, SQLITE_PREPARE_PERSISTENT, target, nullptr);
+        const int rc =
+            sqlite3_prepare_v3(opened.db, sql, -1, SQLITE_PREPARE_PERSISTENT, target, nullptr);
         if (rc != SQLITE_OK) {
             Log::Error(fmt::format(
                 "settings store: cannot write '{}' ({}); settings are kept in memory only for "
@@ -312,7 +324,8 @@ bool SettingsFile::Delete(std::string_view key) {
     sqlite3_bind_text(deleteOne_, 1, key.data() != nullptr ? key.data() : "",
                       static_cast<int>(key.size()), SQLITE_STATIC);
     if (std::string error = Run(deleteOne_); !error.empty()) {
-        Log::Error(fmt::format("settings store: cannot delete '{}' in '{}': {}", key, path_, error));
+        Log::Error(
+            fmt::format("settings store: cannot delete '{}' in '{}': {}", key, path_, error));
         return false;
     }
     return true;
@@ -320,7 +333,8 @@ bool SettingsFile::Delete(std::string_view key) {
 
 bool SettingsFile::DeleteAll() {
     if (std::string error = Run(deleteAll_); !error.empty()) {
-        Log::Error(fmt::format("settings store: cannot delete every key in '{}': {}", path_, error));
+        Log::Error(
+            fmt::format("settings store: cannot delete every key in '{}': {}", path_, error));
         return false;
     }
     return true;

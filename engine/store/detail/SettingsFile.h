@@ -15,7 +15,7 @@ struct sqlite3_stmt;
 namespace eng {
 
 class SettingsFile {
-public:
+  public:
     using Row = std::pair<std::string, SettingValue>;
 
     /// Opens or creates the store file at `path` and appends its rows to `rows`. A file that is
@@ -35,7 +35,7 @@ public:
     bool DeleteAll();
     const std::string& path() const { return path_; }
 
-private:
+  private:
     SettingsFile(std::string path, sqlite3* db);
     /// Steps a bound statement once and resets it; the error message, empty on success.
     std::string Run(sqlite3_stmt* statement);

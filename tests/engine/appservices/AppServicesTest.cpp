@@ -22,7 +22,7 @@ using namespace eng;
 namespace {
 
 class AppServicesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Log::SetTerminalEnabled(false);
         services.SetLauncher([this](const std::vector<std::string>& argv) {
@@ -97,8 +97,8 @@ TEST_F(AppServicesTest, IdentityHasDefaultsAndRefusesMalformedValues) {
     EXPECT_EQ(services.productName(), "Trayek");
     EXPECT_TRUE(services.SetApplicationIdentifier("id.trayek.bus_2"));
     EXPECT_EQ(services.applicationIdentifier(), "id.trayek.bus_2");
-    for (const char* bad : {"", "trayek", "com..trayek", ".com.trayek", "com.trayek.", "com.2trayek",
-                            "com.tra yek", "com.trayek/x"}) {
+    for (const char* bad : {"", "trayek", "com..trayek", ".com.trayek", "com.trayek.",
+                            "com.2trayek", "com.tra yek", "com.trayek/x"}) {
         SCOPED_TRACE(bad);
         log.sink().Clear();
         EXPECT_FALSE(services.SetApplicationIdentifier(bad));
@@ -127,7 +127,9 @@ TEST_F(AppServicesTest, PermissionAnswersArriveFromTheNextPoll) {
     EXPECT_TRUE(services.HasPermission(notifications));  // the desktop grants by default
 
     std::vector<std::pair<std::string, PermissionResult>> answers;
-    auto record = [&](const std::string& name, PermissionResult r) { answers.emplace_back(name, r); };
+    auto record = [&](const std::string& name, PermissionResult r) {
+        answers.emplace_back(name, r);
+    };
     services.RequestPermission(notifications, record);
     EXPECT_TRUE(answers.empty());
     EXPECT_EQ(services.pendingPermissionRequests(), 1);
@@ -211,7 +213,7 @@ TEST_F(AppServicesTest, ListenersMayRemoveListenersWhileBeingCalled) {
 
 // The real launch path, with a stand-in opener on PATH that records what it was given.
 class AppServicesLaunch : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/trayek-opener-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -222,16 +224,19 @@ protected:
         Log::SetTerminalEnabled(false);
     }
     void TearDown() override {
-        if (savedPath) setenv("PATH", savedPath->c_str(), 1);
-        else unsetenv("PATH");
+        if (savedPath)
+            setenv("PATH", savedPath->c_str(), 1);
+        else
+            unsetenv("PATH");
         Log::SetTerminalEnabled(true);
         std::filesystem::remove_all(dir);
     }
     void InstallOpener(int exitStatus) {
         const auto script = dir / "xdg-open";
-        std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > \"" << (dir / "args").string()
-                              << ".tmp\"\nmv \"" << (dir / "args").string() << ".tmp\" \""
-                              << (dir / "args").string() << "\"\nexit " << exitStatus << "\n";
+        std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > \""
+                              << (dir / "args").string() << ".tmp\"\nmv \""
+                              << (dir / "args").string() << ".tmp\" \"" << (dir / "args").string()
+                              << "\"\nexit " << exitStatus << "\n";
         chmod(script.c_str(), 0755);
     }
     // Polls until every launched opener has finished (or gives up after a generous while).

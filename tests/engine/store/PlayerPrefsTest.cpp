@@ -9,7 +9,7 @@ using namespace eng;
 namespace {
 
 class PlayerPrefsTest : public storetest::TempDirTest {
-protected:
+  protected:
     void SetUp() override {
         TempDirTest::SetUp();
         PlayerPrefs::Install(nullptr);

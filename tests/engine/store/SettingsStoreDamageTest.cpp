@@ -38,7 +38,7 @@ std::string RandomBytes(size_t n, unsigned seed) {
 }
 
 class SettingsStoreDamage : public TempDirTest {
-protected:
+  protected:
     // Opens the store on `bytes` and checks the file went aside unchanged with one error line.
     void ExpectKeptAsideAndReplaced(const std::string& bytes) {
         WriteBytes(File(), bytes);
@@ -70,11 +70,12 @@ TEST_F(SettingsStoreDamage, GarbageBytesAreKeptAsideAndAFreshStoreStarts) {
 
 TEST_F(SettingsStoreDamage, DamagedOrForeignFilesAreKeptAside) {
     const std::string scratch = File("scratch.db");
-    const std::string valid = DatabaseBytes(
-        scratch,
-        "PRAGMA application_id = 1414682955; PRAGMA user_version = 1;"
-        "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID;"
-        "INSERT INTO settings VALUES('Currency', 0, 9000);");
+    const std::string valid =
+        DatabaseBytes(scratch,
+                      "PRAGMA application_id = 1414682955; PRAGMA user_version = 1;"
+                      "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
+                      "value) WITHOUT ROWID;"
+                      "INSERT INTO settings VALUES('Currency', 0, 9000);");
     std::string headerThenGarbage = valid.substr(0, 100) + RandomBytes(valid.size() - 100, 3);
     std::string damagedTable = valid;  // page 2 holds the settings table
     for (size_t i = 4096; i < damagedTable.size(); ++i) damagedTable[i] = static_cast<char>(0xA5);
@@ -84,11 +85,14 @@ TEST_F(SettingsStoreDamage, DamagedOrForeignFilesAreKeptAside) {
         {"a database header over garbage", headerThenGarbage},
         {"a damaged settings table", damagedTable},
         {"another program's database",
-         DatabaseBytes(scratch, "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('a', 1);")},
+         DatabaseBytes(
+             scratch,
+             "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('a', 1);")},
         {"a store of a newer version",
          DatabaseBytes(scratch,
                        "PRAGMA application_id = 1414682955; PRAGMA user_version = 2;"
-                       "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID;")},
+                       "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT "
+                       "NULL, value) WITHOUT ROWID;")},
         {"a settings table of another layout",
          DatabaseBytes(scratch,
                        "PRAGMA application_id = 1414682955; PRAGMA user_version = 1;"
@@ -112,7 +116,8 @@ TEST_F(SettingsStoreDamage, TwoDamagedFilesInOneSecondAreBothKept) {
     const auto aside = FilesStartingWith(dir, "settings.db.broken-");
     ASSERT_EQ(aside.size(), 2u);
     std::vector<std::string> contents = {ReadBytes(aside[0]), ReadBytes(aside[1])};
-    std::sort(contents.begin(), contents.end(), [](auto& a, auto& b) { return a.size() < b.size(); });
+    std::sort(contents.begin(), contents.end(),
+              [](auto& a, auto& b) { return a.size() < b.size(); });
     EXPECT_EQ(contents[0], first);
     EXPECT_EQ(contents[1], second);
     EXPECT_EQ(log.Count(LogLevel::Error), 2);
@@ -126,7 +131,8 @@ TEST_F(SettingsStoreDamage, AnUnreadableRowIsReportedLeftInTheFileAndTheRestLoad
     }
     sqlite3* db = nullptr;
     sqlite3_open(File().c_str(), &db);
-    ASSERT_EQ(sqlite3_exec(db, "INSERT INTO settings VALUES('Car1', 0, 'three')", nullptr, nullptr, nullptr),
+    ASSERT_EQ(sqlite3_exec(db, "INSERT INTO settings VALUES('Car1', 0, 'three')", nullptr, nullptr,
+                           nullptr),
               SQLITE_OK);
     sqlite3_close(db);
 

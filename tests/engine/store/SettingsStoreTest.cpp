@@ -16,7 +16,7 @@ namespace {
 
 // Every semantic test runs on a store in memory and on a store backed by a file.
 class SettingsStoreSemantics : public TempDirTest, public ::testing::WithParamInterface<bool> {
-protected:
+  protected:
     void SetUp() override {
         TempDirTest::SetUp();
         if (GetParam()) {
@@ -27,7 +27,9 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Store, SettingsStoreSemantics, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "OnFile" : "InMemory"; });
+                         [](const ::testing::TestParamInfo<bool>& p) {
+                             return p.param ? "OnFile" : "InMemory";
+                         });
 
 TEST_P(SettingsStoreSemantics, AbsentKeysReadZeroEmptyOrTheCallersDefault) {
     EXPECT_EQ(store.GetInt("Currency"), 0);
@@ -219,13 +221,14 @@ TEST(SettingsStoreDataDir, IsTheOptionElseXdgDataHomeElseTheHomeFolder) {
         {"", nullptr, "", ""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.option) + "|" + (c.xdg ? c.xdg : "null") + "|" + (c.home ? c.home : "null"));
+        SCOPED_TRACE(std::string(c.option) + "|" + (c.xdg ? c.xdg : "null") + "|" +
+                     (c.home ? c.home : "null"));
         EXPECT_EQ(SettingsStore::DataDirFor(c.option, c.xdg, c.home), c.expected);
     }
 }
 
 class SettingsStoreResolve : public TempDirTest {
-protected:
+  protected:
     void SetUp() override {
         TempDirTest::SetUp();
         for (const char* name : {"XDG_DATA_HOME", "HOME"}) {

@@ -41,7 +41,7 @@ inline std::vector<fs::path> FilesStartingWith(const fs::path& dir, const std::s
 
 /// A fresh folder under /tmp for each test, removed afterwards; the log is captured.
 class TempDirTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/trayek-store-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -55,7 +55,9 @@ protected:
         fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
         fs::remove_all(dir, ec);
     }
-    std::string File(const std::string& name = "settings.db") const { return (dir / name).string(); }
+    std::string File(const std::string& name = "settings.db") const {
+        return (dir / name).string();
+    }
 
     fs::path dir;
     eng::ScopedLogCapture log;
@@ -83,7 +85,8 @@ inline std::string RunUnprivileged(const std::function<std::string()>& check) {
     std::string result;
     char buffer[512];
     ssize_t n;
-    while ((n = read(fds[0], buffer, sizeof buffer)) > 0) result.append(buffer, static_cast<size_t>(n));
+    while ((n = read(fds[0], buffer, sizeof buffer)) > 0)
+        result.append(buffer, static_cast<size_t>(n));
     close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
