@@ -180,7 +180,6 @@ void Engine::OnHierarchyDeactivated(GameObject& root) {
         if (o.activeInHierarchy_) slept.push_back(&o);
         o.activeInHierarchy_ = false;
     });
-    if (batchDepth_ > 0) return;
     for (GameObject* o : slept) {
         std::vector<Component*> list;
         for (auto& c : o->components_) list.push_back(c.get());
@@ -249,6 +248,7 @@ void Engine::DestroyImmediate(GameObject* object) {
         alive_.erase(o->GetInstanceID());
         for (auto& c : o->components_) deadComponents.insert(c.get());
     }
+    std::erase_if(batchObjects_, [&](GameObject* g) { return deadObjects.count(g) != 0; });
     for (auto& c : components_)
         if (c && deadComponents.count(c)) c = nullptr;
     for (auto& c : pendingStart_)

@@ -168,7 +168,10 @@ bool ReadValue(T& slot, const nlohmann::json& j, ReadContext& ctx) {
     } else if constexpr (std::is_same_v<T, Quat>) {
         float q[4];
         if (!ReadNumbers(q, j, 4, ctx)) return false;
-        slot = glm::normalize(Quat(q[3], q[0], q[1], q[2]));
+        Quat r(q[3], q[0], q[1], q[2]);
+        float len = glm::length(r);
+        if (!(len > 1e-6f)) return ctx.Fail("a rotation of zero length");
+        slot = std::abs(len - 1.0f) < 1e-6f ? r : r / len;  // unit ones kept to the bit: files read back the same
     } else if constexpr (std::is_same_v<T, GameObject*> || std::is_same_v<T, Transform*> ||
                          IsRef<T>::value || std::is_pointer_v<T>) {
         slot = T{};
@@ -212,12 +215,11 @@ bool ReadValue(T& slot, const nlohmann::json& j, ReadContext& ctx) {
         slot.clear();
         slot.resize(j.size());
         for (size_t i = 0; i < j.size(); ++i) {
-            typename T::value_type tmp{};
-            if constexpr (std::is_pointer_v<typename T::value_type> || IsRef<typename T::value_type>::value ||
-                          std::is_same_v<typename T::value_type, GameObject*>) {
-                // Fix-ups write through the address, which must stay put: read in place.
+            if constexpr (!std::is_same_v<typename T::value_type, bool>) {
+                // Fix-ups write through the address (records hold references too): read in place.
                 if (!ReadValue(slot[i], j[i], ctx)) return false;
             } else {
+                bool tmp = false;
                 if (!ReadValue(tmp, j[i], ctx)) return false;
                 slot[i] = std::move(tmp);
             }
