@@ -1,0 +1,126 @@
+// Frontier choice by heap, membership by flags. A node is opened at most once per search (closed
+// nodes are never reopened), so the order in which nodes were opened is their place in the
+// frontier list, and (gCost + hCost, place) is the key that list scan minimises.
+#include "game/gps/PnSearch.h"
+
+#include <algorithm>
+
+namespace trayek {
+
+void PnSearch::Begin(PnNodeMap& nodes, int startNodeID, int targetNodeID) {
+    graph_ = &nodes;
+    for (PnNode& n : nodes) n.ResetPathfindingVars();
+    state_.assign(static_cast<size_t>(nodes.size()), State::Unseen);
+    order_.resize(static_cast<size_t>(nodes.size()));
+    heap_.clear();
+    closed_.clear();
+    openCount_ = 0;
+    nextOrder_ = 0;
+    currentNodeID_ = -1;
+    found_ = false;
+    targetSlot_ = nodes.SlotOf(targetNodeID);
+    const int start = nodes.SlotOf(startNodeID);
+    if (start < 0 || targetSlot_ < 0) {
+        graph_ = nullptr;
+        return;
+    }
+    // The start node enters the frontier with its reset values, f = 0.
+    state_[static_cast<size_t>(start)] = State::Open;
+    order_[static_cast<size_t>(start)] = nextOrder_++;
+    ++openCount_;
+    Push({0.0f, order_[static_cast<size_t>(start)], start});
+}
+
+void PnSearch::EnsureSlots() {
+    // Nodes added to the graph during a search join it as never seen.
+    if (state_.size() < static_cast<size_t>(graph_->size())) {
+        state_.resize(static_cast<size_t>(graph_->size()), State::Unseen);
+        order_.resize(static_cast<size_t>(graph_->size()));
+    }
+}
+
+int PnSearch::Resolve(const PnConnection& c) const {
+    const int slot = c.cachedSlot;
+    if (slot >= 0 && slot < graph_->size() && graph_->AtSlot(slot).nodeID == c.connectedNodeID)
+        return slot;
+    c.cachedSlot = graph_->SlotOf(c.connectedNodeID);
+    return c.cachedSlot;
+}
+
+void PnSearch::Push(Entry e) {
+    heap_.push_back(e);
+    std::push_heap(heap_.begin(), heap_.end(), Later);
+}
+
+PnSearch::Entry PnSearch::Pop() {
+    std::pop_heap(heap_.begin(), heap_.end(), Later);
+    Entry e = heap_.back();
+    heap_.pop_back();
+    return e;
+}
+
+void PnSearch::Open(int slot, float g, float h, int parentID) {
+    PnNode& n = graph_->AtSlot(slot);
+    n.gCost = g;
+    n.hCost = h;
+    n.parentNodeID = parentID;
+    state_[static_cast<size_t>(slot)] = State::Open;
+    order_[static_cast<size_t>(slot)] = nextOrder_++;
+    ++openCount_;
+    Push({n.gCost + n.hCost, order_[static_cast<size_t>(slot)], slot});
+}
+
+void PnSearch::ExpandNext() {
+    if (!Running()) return;
+    EnsureSlots();
+    // Entries of nodes improved later or already expanded are out of date: skip them. The
+    // entry of a node's current values always comes out before its older, larger ones.
+    Entry e = Pop();
+    while (state_[static_cast<size_t>(e.slot)] != State::Open) e = Pop();
+    const int slot = e.slot;
+    state_[static_cast<size_t>(slot)] = State::Closed;
+    --openCount_;
+    PnNode& current = graph_->AtSlot(slot);
+    currentNodeID_ = current.nodeID;
+    closed_.push_back(current.nodeID);
+    if (slot == targetSlot_) {
+        found_ = true;
+        return;
+    }
+    const eng::Vec3 targetPosition = graph_->AtSlot(targetSlot_).position;
+    for (const PnConnection& c : current.connections()) {
+        if (c.disabled) continue;
+        const int next = Resolve(c);
+        if (next < 0) continue;  // a link to a node the graph does not have
+        const State s = state_[static_cast<size_t>(next)];
+        if (s == State::Closed) continue;
+        PnNode& n = graph_->AtSlot(next);
+        const float g = current.gCost + PnDistance(current.position, n.position);
+        if (s == State::Open) {
+            // hCost of an open node already is its distance to the target.
+            const float h = n.hCost;
+            if (g + h < n.gCost + n.hCost) {
+                n.gCost = g;
+                n.parentNodeID = current.nodeID;
+                Push({n.gCost + n.hCost, order_[static_cast<size_t>(next)], next});
+            }
+        } else {
+            Open(next, g, PnDistance(n.position, targetPosition), current.nodeID);
+        }
+    }
+}
+
+std::vector<int> PnSearch::OpenNodeIDs() const {
+    std::vector<int> slots;
+    if (!graph_) return {};
+    for (size_t i = 0; i < state_.size(); ++i)
+        if (state_[i] == State::Open) slots.push_back(static_cast<int>(i));
+    std::sort(slots.begin(), slots.end(),
+              [&](int a, int b) { return order_[static_cast<size_t>(a)] < order_[static_cast<size_t>(b)]; });
+    std::vector<int> ids;
+    ids.reserve(slots.size());
+    for (int s : slots) ids.push_back(graph_->AtSlot(s).nodeID);
+    return ids;
+}
+
+}  // namespace trayek
