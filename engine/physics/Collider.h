@@ -1,6 +1,9 @@
 // Base of every collision shape on an object. A collider belongs to the nearest Rigidbody on its
 // object or a parent; without one it is static. Triggers report overlaps instead of colliding.
 #pragma once
+#include <cstdint>
+#include <initializer_list>
+
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
 
@@ -19,9 +22,10 @@ public:
 
     /// Reports enter, stay and exit through OnTrigger* instead of colliding.
     bool isTrigger = false;
-    /// Coulomb friction coefficient against other colliders (the pair uses the product).
+    /// Coulomb friction coefficient against other colliders (a pair uses the product). The
+    /// colliders of one body share the values of its first solid collider.
     float friction = 0.6f;
-    /// 0 keeps nothing of the approach speed, 1 bounces fully (the pair uses the larger).
+    /// 0 keeps nothing of the approach speed, 1 bounces fully (a pair uses the product).
     float bounciness = 0.0f;
 
     ColliderKind kind() const { return kind_; }

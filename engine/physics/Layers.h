@@ -25,7 +25,7 @@ public:
     /// The mask with the bit of every named layer set; unknown names are skipped (one error line).
     static int GetMask(std::initializer_list<std::string_view> names);
     static int GetMask(const std::vector<std::string>& names);
-    /// Names a layer (8..31 are free for the game; the built-in names cannot be changed).
+    /// Names a layer; the five built-in names cannot be changed. False (one error line) if refused.
     static bool SetLayerName(int layer, std::string name);
 };
 

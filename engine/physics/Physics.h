@@ -57,6 +57,10 @@ public:
     static bool CheckSphere(const Vec3& center, float radius, int layerMask = kAllLayers,
                             QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
+    /// Moves colliders whose objects moved since the last step, so that queries see them there
+    /// at once (the step does this by itself).
+    static void SyncTransforms();
+
     /// Layer collision matrix: colliders on ignored layer pairs pass through each other and
     /// raise no trigger or collision callbacks.
     static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);

@@ -55,6 +55,7 @@ public:
     std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, int layerMask,
                                          QueryTriggerInteraction triggers);
 
+    void SyncTransforms();
     const PhysicsStats& stats() const;
 
     /// The system of the current engine, or null (one error line) when it has none.

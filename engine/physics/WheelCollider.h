@@ -56,8 +56,8 @@ public:
     float mass = 20.0f;        // wheel mass, for its spin inertia
     float wheelDampingRate = 0.25f;  // spin damping torque per rad/s
     float suspensionDistance = 0.3f;
-    /// Height above the wheel centre (along the suspension) where tyre forces act; 0 = at the
-    /// wheel centre. Raising it towards the centre of mass reduces body roll.
+    /// Height above the contact patch (along the suspension) where tyre forces act; 0 = at the
+    /// patch. Raising it towards the centre of mass reduces body roll.
     float forceAppPointDistance = 0.0f;
     JointSpring suspensionSpring;
     WheelFrictionCurve forwardFriction;
@@ -99,7 +99,7 @@ private:
     float sprungMass_ = 0.0f;
     float compression_ = 0.0f;
     float spinAngle_ = 0.0f;     // degrees, for the tyre pose
-    float travel_ = 0.0f;        // current distance from the top to the wheel centre
+    float travel_ = -1.0f;       // distance from the top to the wheel centre; < 0 before a step
     float angularVelocity_ = 0.0f;  // rad/s
     WheelHit hit_;
 };

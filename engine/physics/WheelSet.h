@@ -30,7 +30,7 @@ public:
     void Brake(float torque, bool front, bool rear);
     /// Places every tyre mesh at its wheel's world pose.
     void SyncTyres() const;
-    /// Mean wheel speed (rpm) of the driven wheels, for engines and gauges.
+    /// Mean wheel speed (rpm) over the wheels, for engines and gauges.
     float AverageRpm() const;
 };
 
