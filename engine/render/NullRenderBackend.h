@@ -68,6 +68,8 @@ public:
     void RenderCamera(const CameraPass& pass) override;
     void EndScene() override {}
     void DrawUi(const UiDrawList& list) override;
+    void Present() override { ++presented_; }
+    int framesPresented() const { return presented_; }
     bool ReadPixels(int, int, int, int, std::vector<uint8_t>&) override { return false; }
     bool ReadTexture(const Texture&, std::vector<uint8_t>&) override { return false; }
     int drawCalls() const override { return current_.drawCalls; }
@@ -79,6 +81,7 @@ public:
 private:
     FrameRecord current_;
     int frames_ = 0;
+    int presented_ = 0;
 };
 
 }  // namespace eng

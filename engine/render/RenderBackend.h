@@ -117,7 +117,10 @@ public:
     virtual void EndScene() = 0;
     /// Draws UI triangles over the window, in pixels with the origin at the bottom-left.
     virtual void DrawUi(const UiDrawList& list) = 0;
-    /// Reads window pixels as RGBA rows, bottom row first; false when there is no picture.
+    /// Copies the finished frame (cameras and UI) to the window, just before the platform swaps.
+    virtual void Present() = 0;
+    /// Reads the last finished frame's pixels as RGBA rows, bottom row first (valid until the next
+    /// BeginFrame); false when there is no picture.
     virtual bool ReadPixels(int x, int y, int width, int height, std::vector<uint8_t>& out) = 0;
     /// Reads a render target's pixels the same way; false when it was never drawn.
     virtual bool ReadTexture(const Texture& target, std::vector<uint8_t>& out) = 0;

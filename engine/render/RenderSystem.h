@@ -43,6 +43,8 @@ public:
 
     /// Draws UI triangles over every camera's picture (call during Render, after this system's).
     void SubmitUi(const UiDrawList& list);
+    /// Copies the finished frame to the window; the platform calls it right before swapping.
+    void Present() { backend_->Present(); }
 
     RenderBackend& backend() { return *backend_; }
     template <class B>
