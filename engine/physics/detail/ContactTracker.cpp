@@ -17,10 +17,11 @@ constexpr float kContactGap = 0.01f;
 
 uint64_t KeyOf(uint32_t a, uint32_t b) { return (static_cast<uint64_t>(a) << 32) | b; }
 
+// The approach speed, from the velocities the bodies had before the step resolved the contact.
 btVector3 PointVelocity(const ColliderRecord* r, const btVector3& point) {
     if (!r->body) return btVector3(0, 0, 0);
-    const btRigidBody& body = *r->body->body;
-    return body.getVelocityInLocalPoint(point - body.getCenterOfMassPosition());
+    const BodyRecord& b = *r->body;
+    return b.preLinear + b.preAngular.cross(point - b.body->getCenterOfMassPosition());
 }
 
 GameObject* BodyObjectOf(const ColliderRecord* r) {

@@ -704,7 +704,11 @@ void PhysicsWorld::ApplyDrag(float dt) {
 void PhysicsWorld::Step(float dt) {
     stepTime_ = dt;
     SyncTransforms();
-    for (auto& b : bodies_) b->wasAwake = !b->isKinematic && b->body->isActive();
+    for (auto& b : bodies_) {
+        b->wasAwake = !b->isKinematic && b->body->isActive();
+        b->preLinear = b->body->getLinearVelocity();
+        b->preAngular = b->body->getAngularVelocity();
+    }
     dynamics_->stepSimulation(dt, 0, dt);
     ++stepCount_;
     for (auto& b : bodies_) {

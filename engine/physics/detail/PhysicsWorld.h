@@ -89,6 +89,7 @@ struct BodyRecord {
     Vec3 comSetting{0.0f};
     int layer = 0;
     bool wasAwake = false;  // awake when the step began
+    btVector3 preLinear{0, 0, 0}, preAngular{0, 0, 0};  // velocities when the step began
     // A MovePosition / MoveRotation waiting for the next step.
     bool movePos = false, moveRot = false;
     Vec3 movePosTarget{0.0f};
