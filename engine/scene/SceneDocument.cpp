@@ -12,8 +12,8 @@ namespace eng {
 
 using Json = nlohmann::json;
 
-std::string SceneFileError(const std::string& file, const std::string& object, const std::string& field,
-                           const std::string& what) {
+std::string SceneFileError(const std::string& file, const std::string& object,
+                           const std::string& field, const std::string& what) {
     std::string line = file.empty() ? std::string("<memory>") : file;
     line += ": ";
     line += object.empty() ? std::string("top level") : "object \"" + object + "\"";
@@ -25,8 +25,6 @@ std::string SceneFileError(const std::string& file, const std::string& object, c
 }
 
 namespace {
-
-
 
 // Follows the parser's events so that a syntax error can name the object and the key it is in.
 struct SyntaxTracker {
@@ -55,7 +53,8 @@ struct SyntaxTracker {
                 if (depth == 3 && inObjects && KeyAt(3) == "name" && parsed.is_string())
                     object = parsed.get<std::string>();
                 break;
-            default: break;
+            default:
+                break;
         }
         return true;
     }
@@ -79,7 +78,7 @@ std::string StripExceptionTag(std::string what) {
 }
 
 class Checker {
-public:
+  public:
     Checker(const std::string& source, std::string& error) : source_(source), error_(error) {}
 
     bool Fail(const std::string& object, const std::string& field, const std::string& what) {
@@ -96,16 +95,19 @@ public:
         return true;
     }
 
-private:
+  private:
     const std::string& source_;
     std::string& error_;
 };
 
-std::string NumbersMessage(int n) { return "expected an array of " + std::to_string(n) + " numbers"; }
+std::string NumbersMessage(int n) {
+    return "expected an array of " + std::to_string(n) + " numbers";
+}
 
 }  // namespace
 
-bool SceneDocument::ParseJson(std::string_view text, const std::string& source, Json& out, std::string& error) {
+bool SceneDocument::ParseJson(std::string_view text, const std::string& source, Json& out,
+                              std::string& error) {
     out = Json::parse(text.begin(), text.end(), nullptr, false);
     if (!out.is_discarded()) return true;
     // Parse again, following the events, to say where the fault is.
@@ -115,20 +117,23 @@ bool SceneDocument::ParseJson(std::string_view text, const std::string& source, 
         (void)again.is_null();
         error = SceneFileError(source, tracker.object, tracker.Field(), "syntax error");
     } catch (const Json::exception& e) {
-        error = SceneFileError(source, tracker.object, tracker.Field(), StripExceptionTag(e.what()));
+        error =
+            SceneFileError(source, tracker.object, tracker.Field(), StripExceptionTag(e.what()));
     }
     out = Json();
     return false;
 }
 
-std::shared_ptr<const SceneDocument> SceneDocument::Parse(std::string_view text, const std::string& source,
+std::shared_ptr<const SceneDocument> SceneDocument::Parse(std::string_view text,
+                                                          const std::string& source,
                                                           std::string& error) {
     Json j;
     if (!ParseJson(text, source, j, error)) return nullptr;
     return FromJson(std::move(j), source, error);
 }
 
-std::shared_ptr<const SceneDocument> SceneDocument::FromJson(Json j, const std::string& source, std::string& error) {
+std::shared_ptr<const SceneDocument> SceneDocument::FromJson(Json j, const std::string& source,
+                                                             std::string& error) {
     std::shared_ptr<SceneDocument> doc(new SceneDocument());
     doc->json_ = std::move(j);
     doc->source_ = source;
@@ -136,7 +141,8 @@ std::shared_ptr<const SceneDocument> SceneDocument::FromJson(Json j, const std::
     return doc;
 }
 
-std::shared_ptr<const SceneDocument> SceneDocument::Load(const std::string& path, std::string& error) {
+std::shared_ptr<const SceneDocument> SceneDocument::Load(const std::string& path,
+                                                         std::string& error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = SceneFileError(path, "", "", "cannot open the file");
@@ -200,16 +206,19 @@ bool SceneDocument::Build(std::string& error) {
                 if (!v.is_number_integer()) return check.Fail(who, key, "expected an object id");
                 auto p = objectIndex.find(v.get<int64_t>());
                 if (p == objectIndex.end())
-                    return check.Fail(who, key, "missing parent " + v.dump() + " (parents come before children)");
+                    return check.Fail(
+                        who, key, "missing parent " + v.dump() + " (parents come before children)");
                 d.parent = p->second;
             } else if (key == "position") {
                 if (!check.Vec(v, 3, &d.position.x)) return check.Fail(who, key, NumbersMessage(3));
             } else if (key == "scale") {
                 if (!check.Vec(v, 3, &d.scale.x)) return check.Fail(who, key, NumbersMessage(3));
             } else if (key == "rotation") {
-                if (jo.contains("euler")) return check.Fail(who, key, "give either rotation or euler, not both");
+                if (jo.contains("euler"))
+                    return check.Fail(who, key, "give either rotation or euler, not both");
                 float q[4];
-                if (!check.Vec(v, 4, q)) return check.Fail(who, key, NumbersMessage(4) + " (x, y, z, w)");
+                if (!check.Vec(v, 4, q))
+                    return check.Fail(who, key, NumbersMessage(4) + " (x, y, z, w)");
                 Quat r(q[3], q[0], q[1], q[2]);
                 float len = glm::length(r);
                 if (!(len > 1e-6f)) return check.Fail(who, key, "a rotation of zero length");
@@ -226,7 +235,8 @@ bool SceneDocument::Build(std::string& error) {
             }
         }
         if (d.id == 0) return check.Fail(who, "id", "missing");
-        if (!ids.insert(d.id).second) return check.Fail(who, "id", "duplicate id " + std::to_string(d.id));
+        if (!ids.insert(d.id).second)
+            return check.Fail(who, "id", "duplicate id " + std::to_string(d.id));
         objectIndex[d.id] = static_cast<int>(i);
 
         if (auto comps = jo.find("components"); comps != jo.end()) {
@@ -236,12 +246,15 @@ bool SceneDocument::Build(std::string& error) {
                 if (!jc.is_object()) return check.Fail(who, at, "expected a JSON object");
                 ComponentDesc cd;
                 auto type = jc.find("type");
-                if (type == jc.end() || !type->is_string()) return check.Fail(who, at + ".type", "expected a type name");
+                if (type == jc.end() || !type->is_string())
+                    return check.Fail(who, at + ".type", "expected a type name");
                 const std::string typeName = type->get<std::string>();
                 cd.type = TypeRegistry::Get().Find(typeName);
-                if (!cd.type) return check.Fail(who, at + ".type", "unknown type \"" + typeName + "\"");
+                if (!cd.type)
+                    return check.Fail(who, at + ".type", "unknown type \"" + typeName + "\"");
                 if (!cd.type->factory)
-                    return check.Fail(who, at + ".type", "type \"" + typeName + "\" cannot be created (abstract)");
+                    return check.Fail(who, at + ".type",
+                                      "type \"" + typeName + "\" cannot be created (abstract)");
                 for (auto it = jc.begin(); it != jc.end(); ++it) {
                     const std::string& key = it.key();
                     const Json& v = it.value();
@@ -251,12 +264,15 @@ bool SceneDocument::Build(std::string& error) {
                             return check.Fail(who, typeName + ".id", "expected a non-zero integer");
                         cd.id = v.get<int64_t>();
                         if (!ids.insert(cd.id).second)
-                            return check.Fail(who, typeName + ".id", "duplicate id " + std::to_string(cd.id));
+                            return check.Fail(who, typeName + ".id",
+                                              "duplicate id " + std::to_string(cd.id));
                     } else if (key == "enabled") {
-                        if (!v.is_boolean()) return check.Fail(who, typeName + ".enabled", "expected true or false");
+                        if (!v.is_boolean())
+                            return check.Fail(who, typeName + ".enabled", "expected true or false");
                         cd.enabled = v.get<bool>();
                     } else if (key == "fields") {
-                        if (!v.is_object()) return check.Fail(who, typeName + ".fields", "expected a JSON object");
+                        if (!v.is_object())
+                            return check.Fail(who, typeName + ".fields", "expected a JSON object");
                         for (auto f = v.begin(); f != v.end(); ++f)
                             if (!cd.type->FindField(f.key()))
                                 return check.Fail(who, typeName + "." + f.key(),

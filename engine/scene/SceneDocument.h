@@ -39,13 +39,15 @@ struct ObjectDesc {
 
 /// Immutable once built; shared between the loader, templates and their copies.
 class SceneDocument {
-public:
+  public:
     /// Parses text; on failure returns null and sets `error` to one line naming the file, the
     /// object and the field nearest to the fault.
-    static std::shared_ptr<const SceneDocument> Parse(std::string_view text, const std::string& source,
+    static std::shared_ptr<const SceneDocument> Parse(std::string_view text,
+                                                      const std::string& source,
                                                       std::string& error);
     /// Checks a JSON document already in memory (the writer's output, a test's literal).
-    static std::shared_ptr<const SceneDocument> FromJson(nlohmann::json json, const std::string& source,
+    static std::shared_ptr<const SceneDocument> FromJson(nlohmann::json json,
+                                                         const std::string& source,
                                                          std::string& error);
     /// Reads and parses a file.
     static std::shared_ptr<const SceneDocument> Load(const std::string& path, std::string& error);
@@ -64,7 +66,7 @@ public:
     int rootCount() const { return rootCount_; }
     const nlohmann::json& json() const { return json_; }
 
-private:
+  private:
     SceneDocument() = default;
     bool Build(std::string& error);
 
@@ -76,7 +78,7 @@ private:
 };
 
 /// One error line in the shape every scene-file message uses: `file: object "o", field "f": what`.
-std::string SceneFileError(const std::string& file, const std::string& object, const std::string& field,
-                           const std::string& what);
+std::string SceneFileError(const std::string& file, const std::string& object,
+                           const std::string& field, const std::string& what);
 
 }  // namespace eng

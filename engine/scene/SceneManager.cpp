@@ -76,7 +76,9 @@ SceneManager::~SceneManager() {
     queue_.clear();
 }
 
-void SceneManager::RegisterBuilder(const std::string& name, Builder builder) { builders_[name] = std::move(builder); }
+void SceneManager::RegisterBuilder(const std::string& name, Builder builder) {
+    builders_[name] = std::move(builder);
+}
 
 std::string SceneManager::ScenePath(const std::string& name) const {
     const std::string& content = engine_.config().contentDir;
@@ -87,7 +89,8 @@ int SceneManager::LoadTemplates(const std::string& folder) {
     std::vector<std::filesystem::path> files;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+        if (entry.is_regular_file() && entry.path().extension() == ".json")
+            files.push_back(entry.path());
     if (ec) {
         Log::Error(folder + ": cannot read the template folder (" + ec.message() + ")");
         return 0;
@@ -120,7 +123,8 @@ std::shared_ptr<AsyncOperation> SceneManager::DoneOperation() {
 Scene* SceneManager::LoadNow(const std::string& name, LoadSceneMode mode) {
     Source source = Find(name);
     if (source == Source::None) {
-        Log::Error("LoadScene: unknown scene \"" + name + "\" (no builder and no file " + ScenePath(name) + ")");
+        Log::Error("LoadScene: unknown scene \"" + name + "\" (no builder and no file " +
+                   ScenePath(name) + ")");
         return nullptr;
     }
     if (source == Source::Builder) return Create(name, mode, &builders_.at(name), nullptr);
@@ -135,17 +139,19 @@ Scene* SceneManager::LoadNow(const std::string& name, LoadSceneMode mode) {
 
 void SceneManager::RequestLoad(const std::string& name, LoadSceneMode mode) {
     if (Find(name) == Source::None) {
-        Log::Error("LoadScene: unknown scene \"" + name + "\" (no builder and no file " + ScenePath(name) + ")");
+        Log::Error("LoadScene: unknown scene \"" + name + "\" (no builder and no file " +
+                   ScenePath(name) + ")");
         return;
     }
     requested_.emplace_back(name, mode);
 }
 
-std::shared_ptr<AsyncOperation> SceneManager::LoadAsync(const std::string& name, LoadSceneMode mode) {
+std::shared_ptr<AsyncOperation> SceneManager::LoadAsync(const std::string& name,
+                                                        LoadSceneMode mode) {
     Source source = Find(name);
     if (source == Source::None) {
-        Log::Error("LoadSceneAsync: unknown scene \"" + name + "\" (no builder and no file " + ScenePath(name) +
-                   ")");
+        Log::Error("LoadSceneAsync: unknown scene \"" + name + "\" (no builder and no file " +
+                   ScenePath(name) + ")");
         return DoneOperation();
     }
     auto r = std::make_unique<Request>();
@@ -161,7 +167,8 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadAsync(const std::string& name,
 void SceneManager::StartRead(Request& r) {
     r.path = ScenePath(r.name);
     r.worker = std::make_shared<WorkerResult>();
-    r.running = std::async(std::launch::async, [worker = r.worker, path = r.path] { ReadAndParse(path, *worker); });
+    r.running = std::async(std::launch::async,
+                           [worker = r.worker, path = r.path] { ReadAndParse(path, *worker); });
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::UnloadAsync(Scene* scene) {
@@ -171,7 +178,8 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadAsync(Scene* scene) {
         return DoneOperation();
     }
     if (loaded.size() == 1) {
-        Log::Error("UnloadSceneAsync: \"" + scene->name() + "\" is the last loaded scene and stays");
+        Log::Error("UnloadSceneAsync: \"" + scene->name() +
+                   "\" is the last loaded scene and stays");
         return DoneOperation();
     }
     auto r = std::make_unique<Request>();
@@ -236,7 +244,8 @@ void SceneManager::Advance(Request& r) {
 bool SceneManager::Activate(Request& r) {
     if (r.kind == Request::Kind::Unload) {
         auto loaded = engine_.loadedScenes();
-        auto it = std::find_if(loaded.begin(), loaded.end(), [&](Scene* s) { return s->handle() == r.sceneHandle; });
+        auto it = std::find_if(loaded.begin(), loaded.end(),
+                               [&](Scene* s) { return s->handle() == r.sceneHandle; });
         if (it == loaded.end()) {
             Log::Warning("UnloadSceneAsync: \"" + r.name + "\" was already gone");
         } else if (loaded.size() == 1) {
@@ -251,7 +260,8 @@ bool SceneManager::Activate(Request& r) {
         return true;  // done, nothing loaded
     }
     // Activation comes at the earliest one frame after 0.9, and never while it is held back.
-    if (!r.ready || !r.op->allowSceneActivation || r.readyFrame >= engine_.time().frameCount) return false;
+    if (!r.ready || !r.op->allowSceneActivation || r.readyFrame >= engine_.time().frameCount)
+        return false;
     const Builder* builder = r.source == Source::Builder ? &builders_.at(r.name) : nullptr;
     Create(r.name, r.mode, builder, r.doc.get());
     r.doc.reset();
@@ -263,7 +273,8 @@ Scene* SceneManager::Create(const std::string& name, LoadSceneMode mode, const B
     Scene* scene = engine_.CreateScene(name);
     scene->source = builder ? "builder \"" + name + "\"" : doc->source();
     if (doc && !doc->name().empty() && doc->name() != name)
-        Log::Warning(doc->source() + ": the file names its scene \"" + doc->name() + "\", loaded as \"" + name + "\"");
+        Log::Warning(doc->source() + ": the file names its scene \"" + doc->name() +
+                     "\", loaded as \"" + name + "\"");
     Scene* previousActive = engine_.activeScene();
 
     // One batch around the new objects and the old scenes' end, so that the new scene wakes
@@ -349,7 +360,8 @@ void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
     if (SceneManager* m = Require("LoadScene")) m->RequestLoad(name, mode);
 }
 
-std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name,
+                                                             LoadSceneMode mode) {
     SceneManager* m = Require("LoadSceneAsync");
     return m ? m->LoadAsync(name, mode) : DoneOperation();
 }

@@ -23,7 +23,7 @@ enum class LoadSceneMode {
 };
 
 class SceneManager : public System {
-public:
+  public:
     using Builder = std::function<void(Scene&)>;
     using SceneLoaded = std::function<void(Scene&, LoadSceneMode)>;
     using SceneUnloaded = std::function<void(Scene&)>;
@@ -54,7 +54,8 @@ public:
     /// Reads the file on a worker; progress climbs to 0.9, stays there while
     /// allowSceneActivation is false, and reaches 1 (done) when the objects are made, at the
     /// earliest in the frame after it reached 0.9. Loads finish in the order they were asked for.
-    std::shared_ptr<AsyncOperation> LoadAsync(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
+    std::shared_ptr<AsyncOperation> LoadAsync(const std::string& name,
+                                              LoadSceneMode mode = LoadSceneMode::Single);
     /// Destroys the scene's objects in the next scene-loading step; the last scene cannot go.
     std::shared_ptr<AsyncOperation> UnloadAsync(Scene* scene);
     std::shared_ptr<AsyncOperation> UnloadAsync(const std::string& name);
@@ -75,8 +76,8 @@ public:
     /// The current engine's scene manager, or null if it has none.
     static SceneManager* Instance();
     static void LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
-    static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name,
-                                                          LoadSceneMode mode = LoadSceneMode::Single);
+    static std::shared_ptr<AsyncOperation> LoadSceneAsync(
+        const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
     static std::shared_ptr<AsyncOperation> UnloadSceneAsync(const std::string& name);
     static std::shared_ptr<AsyncOperation> UnloadSceneAsync(Scene* scene);
     static Scene* GetSceneByName(const std::string& name);
@@ -88,7 +89,7 @@ public:
     static int AddSceneLoaded(SceneLoaded listener);
     static void RemoveSceneListener(int id);
 
-private:
+  private:
     struct Request;
     enum class Source { None, Builder, File };
 
@@ -103,7 +104,7 @@ private:
 
     Engine& engine_;
     std::map<std::string, Builder> builders_;
-    std::deque<std::unique_ptr<Request>> queue_;      // asynchronous, in order
+    std::deque<std::unique_ptr<Request>> queue_;                    // asynchronous, in order
     std::vector<std::pair<std::string, LoadSceneMode>> requested_;  // RequestLoad
     std::vector<std::pair<int, SceneLoaded>> loaded_;
     std::vector<std::pair<int, SceneUnloaded>> unloaded_;

@@ -76,7 +76,8 @@ std::vector<GameObject*> SceneReader::Create(const SceneDocument& doc, const Rea
             }
             t.SetLocalPositionAndRotation(d.position, d.rotation);
             t.SetLocalScale(d.scale);
-            if (d.parent < 0 && target.placeRoots) t.SetPositionAndRotation(target.position, target.rotation);
+            if (d.parent < 0 && target.placeRoots)
+                t.SetPositionAndRotation(target.position, target.rotation);
             o->SetTag(d.tag);
             o->SetLayer(d.layer);
             if (!d.active) o->SetActive(false);
@@ -90,8 +91,10 @@ std::vector<GameObject*> SceneReader::Create(const SceneDocument& doc, const Rea
                 for (auto it = cd.fields->begin(); it != cd.fields->end() && ok; ++it) {
                     ctx.field = cd.type->name + "." + it.key();
                     const FieldInfo* f = cd.type->FindField(it.key());
-                    if (!f) ok = ctx.Fail("unknown field of \"" + cd.type->name + "\"");
-                    else ok = f->read(*c, it.value(), ctx);
+                    if (!f)
+                        ok = ctx.Fail("unknown field of \"" + cd.type->name + "\"");
+                    else
+                        ok = f->read(*c, it.value(), ctx);
                 }
                 if (!ok) break;
             }
@@ -105,7 +108,8 @@ std::vector<GameObject*> SceneReader::Create(const SceneDocument& doc, const Rea
     }
     if (ok) return roots;
 
-    error_ = ctx.error.empty() ? SceneFileError(doc.source(), ctx.object, ctx.field, "read failed") : ctx.error;
+    error_ = ctx.error.empty() ? SceneFileError(doc.source(), ctx.object, ctx.field, "read failed")
+                               : ctx.error;
     // Nothing has woken yet (we are inside the batch): destroying the roots takes everything.
     for (GameObject* r : roots) engine_.DestroyImmediate(r);
     return {};

@@ -7,7 +7,8 @@
 //      "position": [0, 0, 5], "rotation": [0, 0, 0, 1], "scale": [1, 1, 1],
 //      "components": [
 //        {"type": "Speedometer", "id": 2, "enabled": true,
-//         "fields": {"maxSpeed": 120.0, "needle": 3, "target": 4, "clip": "horn", "bus": "Bus A"}}]},
+//         "fields": {"maxSpeed": 120.0, "needle": 3, "target": 4, "clip": "horn", "bus": "Bus
+//         A"}}]},
 //     {"id": 3, "name": "Needle", "parent": 1, "euler": [0, 90, 0]}]}
 //
 // - Objects come parent before child; "parent" is the id of an object earlier in the list. An
@@ -44,15 +45,15 @@ class Transform;
 
 /// Where the objects of a document go.
 struct ReadTarget {
-    Scene* scene = nullptr;        // the roots' scene (the parent's, or the active scene, if null)
-    Transform* parent = nullptr;   // the roots become its children, keeping their local pose
-    bool placeRoots = false;       // then the roots take this world pose instead of their own
+    Scene* scene = nullptr;       // the roots' scene (the parent's, or the active scene, if null)
+    Transform* parent = nullptr;  // the roots become its children, keeping their local pose
+    bool placeRoots = false;      // then the roots take this world pose instead of their own
     Vec3 position{0.0f};
     Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 class SceneReader {
-public:
+  public:
     explicit SceneReader(Engine& engine) : engine_(engine) {}
 
     /// Creates every object of the document in one engine batch, so that nothing wakes before all
@@ -65,7 +66,7 @@ public:
     /// The last error line, empty after a successful read.
     const std::string& error() const { return error_; }
 
-private:
+  private:
     std::vector<GameObject*> Create(const SceneDocument& doc, const ReadTarget& target);
 
     Engine& engine_;

@@ -6,6 +6,8 @@
 
 namespace eng {
 
-void RegisterSceneTypes() { RegisterCoreTypes(); }
+void RegisterSceneTypes() {
+    RegisterCoreTypes();
+}
 
 }  // namespace eng

@@ -22,7 +22,9 @@ namespace {
 using json = nlohmann::json;
 
 // The shortest decimal that reads back as the same float: 0.1f is written 0.1, not 0.100000001.
-json Number(float v) { return std::strtod(fmt::format("{}", v).c_str(), nullptr); }
+json Number(float v) {
+    return std::strtod(fmt::format("{}", v).c_str(), nullptr);
+}
 json Numbers(const float* v, int n) {
     json a = json::array();
     for (int i = 0; i < n; ++i) a.push_back(Number(v[i]));
@@ -50,9 +52,12 @@ std::optional<json> SceneWriter::WriteScene(const Scene& scene) {
     return WriteRoots(roots, scene.name());
 }
 
-std::optional<json> SceneWriter::WriteHierarchy(const GameObject& root) { return WriteRoots({&root}, root.name()); }
+std::optional<json> SceneWriter::WriteHierarchy(const GameObject& root) {
+    return WriteRoots({&root}, root.name());
+}
 
-std::optional<json> SceneWriter::WriteRoots(const std::vector<const GameObject*>& roots, const std::string& name) {
+std::optional<json> SceneWriter::WriteRoots(const std::vector<const GameObject*>& roots,
+                                            const std::string& name) {
     error_.clear();
     std::vector<const GameObject*> all;
     for (const GameObject* r : roots)
@@ -82,7 +87,8 @@ std::optional<json> SceneWriter::WriteRoots(const std::vector<const GameObject*>
         if (!options_.keepExternal) return nullptr;
         const auto& list = c->gameObject().components();
         int index = 0;
-        while (index < static_cast<int>(list.size()) && list[static_cast<size_t>(index)].get() != c) ++index;
+        while (index < static_cast<int>(list.size()) && list[static_cast<size_t>(index)].get() != c)
+            ++index;
         return json{{"external", c->gameObject().GetInstanceID()}, {"component", index}};
     };
 
@@ -115,8 +121,9 @@ std::optional<json> SceneWriter::WriteRoots(const std::vector<const GameObject*>
             if (c->destroyed()) continue;
             const TypeInfo* info = TypeRegistry::Get().Of(*c);
             if (!info) {
-                error_ = SceneFileError(name, o->name(), "components[" + std::to_string(index - 1) + "]",
-                                        "component type " + TypeName(*c) + " is not registered");
+                error_ =
+                    SceneFileError(name, o->name(), "components[" + std::to_string(index - 1) + "]",
+                                   "component type " + TypeName(*c) + " is not registered");
                 Log::Error(error_);
                 return std::nullopt;
             }

@@ -18,7 +18,7 @@ struct WriteOptions {
 };
 
 class SceneWriter {
-public:
+  public:
     explicit SceneWriter(WriteOptions options = {}) : options_(options) {}
 
     /// Every root of the scene with its hierarchy; the file's name is the scene's.
@@ -26,7 +26,8 @@ public:
     /// One object and everything below it; the file's name is the object's.
     std::optional<nlohmann::json> WriteHierarchy(const GameObject& root);
     /// Several hierarchies into one file, in the given order.
-    std::optional<nlohmann::json> WriteRoots(const std::vector<const GameObject*>& roots, const std::string& name);
+    std::optional<nlohmann::json> WriteRoots(const std::vector<const GameObject*>& roots,
+                                             const std::string& name);
 
     /// Writes a document to a file (indented, folders created); false and an error line if not.
     static bool SaveFile(const nlohmann::json& document, const std::string& path);
@@ -34,7 +35,7 @@ public:
     /// The last error line (an unregistered component type), empty after a good write.
     const std::string& error() const { return error_; }
 
-private:
+  private:
     WriteOptions options_;
     std::string error_;
 };

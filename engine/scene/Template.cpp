@@ -31,7 +31,8 @@ GameObject* Copy(Engine& engine, const SceneDocument& doc, const ReadTarget& tar
 
 }  // namespace
 
-std::shared_ptr<Template> Template::FromDocument(std::shared_ptr<const SceneDocument> doc, std::string error) {
+std::shared_ptr<Template> Template::FromDocument(std::shared_ptr<const SceneDocument> doc,
+                                                 std::string error) {
     if (doc && doc->rootCount() != 1)
         error = SceneFileError(doc->source(), "", "objects",
                                "a template holds exactly one root object, this one has " +
@@ -54,7 +55,8 @@ std::shared_ptr<Template> Template::FromFile(const std::string& path) {
     return t;
 }
 
-std::shared_ptr<Template> Template::FromJson(const nlohmann::json& json, const std::string& source) {
+std::shared_ptr<Template> Template::FromJson(const nlohmann::json& json,
+                                             const std::string& source) {
     std::string error;
     auto doc = SceneDocument::FromJson(json, source, error);
     return FromDocument(doc, error);
@@ -66,7 +68,8 @@ std::shared_ptr<Template> Template::FromObject(const GameObject& root) {
     return FromDocument(std::move(doc), {});
 }
 
-GameObject* Instantiate(const Template& original, const Vec3& position, const Quat& rotation, Transform* parent) {
+GameObject* Instantiate(const Template& original, const Vec3& position, const Quat& rotation,
+                        Transform* parent) {
     ReadTarget target;
     target.parent = parent;
     target.placeRoots = true;
@@ -81,7 +84,8 @@ GameObject* Instantiate(const Template& original, Transform* parent) {
     return Copy(Engine::Current(), original.document(), target);
 }
 
-GameObject* Instantiate(const GameObject* original, const Vec3& position, const Quat& rotation, Transform* parent) {
+GameObject* Instantiate(const GameObject* original, const Vec3& position, const Quat& rotation,
+                        Transform* parent) {
     if (!original) {
         Log::Error("Instantiate: the original object is null");
         return nullptr;

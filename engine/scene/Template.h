@@ -15,12 +15,13 @@ class SceneDocument;
 class Transform;
 
 class Template : public Asset {
-public:
+  public:
     /// A template file (the scene-file format with exactly one root); null and an error line if
     /// the file is bad. The asset's name is the file's "name", else the file name without ".json".
     static std::shared_ptr<Template> FromFile(const std::string& path);
     /// The same from JSON in memory; `source` names it in messages.
-    static std::shared_ptr<Template> FromJson(const nlohmann::json& json, const std::string& source);
+    static std::shared_ptr<Template> FromJson(const nlohmann::json& json,
+                                              const std::string& source);
     /// A snapshot of a live hierarchy; references leaving it are kept as live instance ids.
     static std::shared_ptr<Template> FromObject(const GameObject& root);
 
@@ -28,8 +29,9 @@ public:
     /// The parsed hierarchy, shared with every copy made from it.
     std::shared_ptr<const SceneDocument> documentPtr() const { return doc_; }
 
-private:
-    static std::shared_ptr<Template> FromDocument(std::shared_ptr<const SceneDocument> doc, std::string error);
+  private:
+    static std::shared_ptr<Template> FromDocument(std::shared_ptr<const SceneDocument> doc,
+                                                  std::string error);
     std::shared_ptr<const SceneDocument> doc_;
 };
 

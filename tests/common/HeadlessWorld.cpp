@@ -36,7 +36,8 @@ HeadlessWorld::HeadlessWorld(EngineConfig config) : temp_(MakeTempDir()) {
 HeadlessWorld::~HeadlessWorld() {
     engine_.reset();  // workers of pending loads end here, before their files go
     std::error_code ec;
-    if (temp_.filename().string().rfind("trayek-test-", 0) == 0) std::filesystem::remove_all(temp_, ec);
+    if (temp_.filename().string().rfind("trayek-test-", 0) == 0)
+        std::filesystem::remove_all(temp_, ec);
 }
 
 bool HeadlessWorld::StepUntil(const std::function<bool()>& condition, int maxFrames) {
@@ -47,7 +48,8 @@ bool HeadlessWorld::StepUntil(const std::function<bool()>& condition, int maxFra
     return condition();
 }
 
-std::filesystem::path HeadlessWorld::WriteText(const std::string& relativePath, const std::string& text) const {
+std::filesystem::path HeadlessWorld::WriteText(const std::string& relativePath,
+                                               const std::string& text) const {
     std::filesystem::path p = temp_ / relativePath;
     std::filesystem::create_directories(p.parent_path());
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
@@ -56,12 +58,15 @@ std::filesystem::path HeadlessWorld::WriteText(const std::string& relativePath, 
     return p;
 }
 
-std::filesystem::path HeadlessWorld::WriteScene(const std::string& name, const nlohmann::json& document) const {
+std::filesystem::path HeadlessWorld::WriteScene(const std::string& name,
+                                                const nlohmann::json& document) const {
     return WriteSceneText(name, document.dump(1));
 }
 
-std::filesystem::path HeadlessWorld::WriteSceneText(const std::string& name, const std::string& text) const {
-    std::filesystem::path p = std::filesystem::path(engine_->config().contentDir) / "scenes" / (name + ".json");
+std::filesystem::path HeadlessWorld::WriteSceneText(const std::string& name,
+                                                    const std::string& text) const {
+    std::filesystem::path p =
+        std::filesystem::path(engine_->config().contentDir) / "scenes" / (name + ".json");
     std::filesystem::create_directories(p.parent_path());
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
     out << text;

@@ -2,9 +2,9 @@
 // temporary folder for content and data, and helpers to step frames and write scene files.
 // Modules with their own systems (physics, rendering, audio) add them to engine() themselves.
 #pragma once
+#include <gtest/gtest.h>
 #include <filesystem>
 #include <functional>
-#include <gtest/gtest.h>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -17,7 +17,7 @@
 namespace eng::testing {
 
 class HeadlessWorld {
-public:
+  public:
     /// contentDir and dataDir, when left empty, are folders of the temporary directory.
     explicit HeadlessWorld(EngineConfig config = {});
     ~HeadlessWorld();
@@ -39,7 +39,9 @@ public:
     int64_t frame() const { return engine_->time().frameCount; }
 
     // ---- objects ----
-    GameObject* Create(const std::string& name, Scene* scene = nullptr) { return engine_->CreateObject(name, scene); }
+    GameObject* Create(const std::string& name, Scene* scene = nullptr) {
+        return engine_->CreateObject(name, scene);
+    }
     template <class T>
     T* CreateWith(const std::string& name, Scene* scene = nullptr) {
         return Create(name, scene)->AddComponent<T>();
@@ -60,7 +62,7 @@ public:
     bool Logged(std::string_view fragment) const { return log_->Contains(fragment); }
     void ClearLog() { log_->sink().Clear(); }
 
-private:
+  private:
     std::filesystem::path temp_;
     std::unique_ptr<ScopedLogCapture> log_;
     std::unique_ptr<Engine> engine_;
@@ -69,7 +71,7 @@ private:
 
 /// A test fixture holding one HeadlessWorld.
 class HeadlessWorldTest : public ::testing::Test {
-protected:
+  protected:
     HeadlessWorld world;
 };
 

@@ -15,15 +15,16 @@ using nlohmann::json;
 namespace {
 
 class SceneFileTest : public eng::testing::HeadlessWorldTest {
-protected:
+  protected:
     void SetUp() override {
         RegisterTypes();
         Counters::Reset();
         clip = std::make_shared<TestClip>();
         clip->SetName("horn");
         world.engine().assets().Add(clip);
-        prefab = Template::FromJson(json::parse(R"({"format": 1, "name": "Cone", "objects": [{"id": 1, "name": "Cone"}]})"),
-                                    "Cone");
+        prefab = Template::FromJson(
+            json::parse(R"({"format": 1, "name": "Cone", "objects": [{"id": 1, "name": "Cone"}]})"),
+            "Cone");
         ASSERT_TRUE(prefab);
         world.engine().assets().Add(prefab);
     }
@@ -94,6 +95,7 @@ TEST_F(SceneFileTest, EveryFieldKindRoundTripsWriteReadWriteToTheSameJson) {
 
     auto first = SceneWriter().WriteScene(*original);
     ASSERT_TRUE(first);
+    (*first)["name"] = "Copy";
     world.WriteScene("Copy", *first);
     Scene* copy = world.scenes().LoadNow("Copy", LoadSceneMode::Additive);
     ASSERT_TRUE(copy);
@@ -151,7 +153,7 @@ TEST_F(SceneFileTest, WrittenValuesTakeTheDocumentedShapes) {
     EXPECT_FALSE(objects[3].contains("parent"));
     EXPECT_EQ(objects[0]["position"], json::parse("[1.5, 2.0, -3.25]"));
     EXPECT_EQ(objects[0]["scale"], json::parse("[1.0, 2.0, 0.5]"));
-    EXPECT_EQ(objects[0]["rotation"].size(), 4u);  // x, y, z, w
+    EXPECT_EQ(objects[0]["rotation"].size(), 4u);   // x, y, z, w
     EXPECT_FALSE(objects[1].contains("rotation"));  // defaults are left out
 
     const json& f = objects[0]["components"][0]["fields"];
@@ -280,13 +282,16 @@ std::string BusFile(const std::string& busFields, const std::string& kindsFields
     return R"({"format": 1, "name": "Bad", "objects": [
         {"id": 1, "name": "Keeper", "components": [{"type": "Probe", "id": 2}, {"type": "Other", "id": 5}]},
         {"id": 3, "name": "Bus")" +
-           busFields + R"(, "components": [{"type": "Kinds", "id": 4, "fields": {)" + kindsFields + "}}]}]}";
+           busFields + R"(, "components": [{"type": "Kinds", "id": 4, "fields": {)" + kindsFields +
+           "}}]}]}";
 }
 
 const BadFile kBadFiles[] = {
-    {"SyntaxError", R"({"format": 1, "name": "Bad", "objects": [{"id": 1, "name": "Bus", "position": [0, 0, ]}]})",
+    {"SyntaxError",
+     R"({"format": 1, "name": "Bad", "objects": [{"id": 1, "name": "Bus", "position": [0, 0, ]}]})",
      "Bus", "position", "parse error"},
-    {"UnknownType", R"({"format": 1, "objects": [{"id": 1, "name": "Bus", "components": [{"type": "Nope"}]}]})",
+    {"UnknownType",
+     R"({"format": 1, "objects": [{"id": 1, "name": "Bus", "components": [{"type": "Nope"}]}]})",
      "Bus", "components[0].type", "unknown type \"Nope\""},
     {"UnknownField", "", "Bus", "Kinds.cuont", "unknown field"},
     {"DanglingObjectReference", "", "Bus", "Kinds.target", "dangling reference 99"},
@@ -332,15 +337,18 @@ std::string TextOf(const BadFile& b) {
 }
 
 class BadSceneFileTest : public SceneFileTest, public ::testing::WithParamInterface<BadFile> {
-protected:
+  protected:
     void ExpectOneErrorAndNothingLoaded(size_t objectsBefore) {
         const BadFile& b = GetParam();
         std::vector<std::string> errors = world.Errors();
         ASSERT_EQ(errors.size(), 1u) << (errors.empty() ? "" : errors[0]);
         const std::string& line = errors[0];
         EXPECT_NE(line.find("Bad.json"), std::string::npos) << line;
-        if (*b.object) EXPECT_NE(line.find("object \"" + std::string(b.object) + "\""), std::string::npos) << line;
-        else EXPECT_NE(line.find("top level"), std::string::npos) << line;
+        if (*b.object)
+            EXPECT_NE(line.find("object \"" + std::string(b.object) + "\""), std::string::npos)
+                << line;
+        else
+            EXPECT_NE(line.find("top level"), std::string::npos) << line;
         EXPECT_NE(line.find("field \"" + std::string(b.field) + "\""), std::string::npos) << line;
         EXPECT_NE(line.find(b.what), std::string::npos) << line;
         EXPECT_EQ(line.find('\n'), std::string::npos);
@@ -379,7 +387,8 @@ TEST_F(SceneFileTest, SyntaxErrorNamesTheComponentFieldItIsIn) {
         {"id": 1, "name": "Halte", "components": [{"type": "Kinds", "fields": {"speed": 1.2.3}}]}]})",
                                     "inline.json", error);
     EXPECT_FALSE(doc);
-    EXPECT_NE(error.find("inline.json: object \"Halte\", field \"speed\""), std::string::npos) << error;
+    EXPECT_NE(error.find("inline.json: object \"Halte\", field \"speed\""), std::string::npos)
+        << error;
     EXPECT_NE(error.find("line 2"), std::string::npos) << error;
 }
 

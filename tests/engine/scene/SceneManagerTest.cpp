@@ -13,7 +13,7 @@ namespace {
 
 /// Loads a tile from a routine the way game code does: poll the progress once per frame.
 class TileLoader : public Component {
-public:
+  public:
     std::string scene = "Terrain 3";
     std::vector<float> seen;
     bool loadedWhenDone = false;
@@ -32,7 +32,7 @@ public:
 
 /// Asks for a single load of another scene from its Update, as a button handler would.
 class Leaver : public Component {
-public:
+  public:
     std::string next = "Play";
     void Update() override {
         if (asked) return;
@@ -43,7 +43,7 @@ public:
 };
 
 class SceneManagerTest : public eng::testing::HeadlessWorldTest {
-protected:
+  protected:
     void SetUp() override {
         RegisterTypes();
         Counters::Reset();
@@ -110,7 +110,8 @@ TEST_F(SceneManagerTest, AsyncLoadHoldsAtNinetyPercentUntilActivationIsAllowed) 
 
 TEST_F(SceneManagerTest, ProgressClimbsOverSeveralFramesAndTheWaitingRoutineSeesTheSceneLoaded) {
     ASSERT_TRUE(world.scenes().LoadNow("Play"));
-    TileLoader* loader = world.CreateWith<TileLoader>("Loader", SceneManager::GetSceneByName("Play"));
+    TileLoader* loader =
+        world.CreateWith<TileLoader>("Loader", SceneManager::GetSceneByName("Play"));
     ASSERT_TRUE(world.StepUntil([&] { return loader->finished; }, 20));
     EXPECT_TRUE(loader->loadedWhenDone);
     ASSERT_GE(loader->seen.size(), 2u);  // not done in the frame it was asked for, nor the next
@@ -254,7 +255,8 @@ TEST_F(SceneManagerTest, AnUnknownSceneGivesOneErrorAndADoneOperationThatLoadedN
 TEST_F(SceneManagerTest, LoadsFinishInTheOrderTheyWereAskedFor) {
     ASSERT_TRUE(world.scenes().LoadNow("Play"));
     std::vector<std::string> order;
-    int id = SceneManager::AddSceneLoaded([&](Scene& s, LoadSceneMode) { order.push_back(s.name()); });
+    int id =
+        SceneManager::AddSceneLoaded([&](Scene& s, LoadSceneMode) { order.push_back(s.name()); });
     auto held = SceneManager::LoadSceneAsync("Terrain 3", LoadSceneMode::Additive);
     held->allowSceneActivation = false;
     auto next = SceneManager::LoadSceneAsync("Terrain 1", LoadSceneMode::Additive);

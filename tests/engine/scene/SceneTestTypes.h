@@ -13,7 +13,7 @@ namespace scenetest {
 
 using namespace eng;
 
-enum class Side { Left, Right };  // written by name
+enum class Side { Left, Right };      // written by name
 enum class Grade { Low, Mid, High };  // no names: written as an integer
 
 }  // namespace scenetest
@@ -44,7 +44,7 @@ struct Counters {
 };
 
 class Counted : public Component {
-public:
+  public:
     void Awake() override { ++Counters::awake; }
     void OnEnable() override { ++Counters::enable; }
     void Start() override { ++Counters::start; }
@@ -54,7 +54,7 @@ public:
 
 /// A plain target for component references.
 class Probe : public Counted {
-public:
+  public:
     int value = 0;
 };
 
@@ -63,7 +63,7 @@ class Other : public Counted {};
 
 /// Every field kind of the game's components, and one callable method per argument kind.
 class Kinds : public Counted {
-public:
+  public:
     bool flag = false;
     int count = 0;
     float speed = 0.0f;
@@ -106,7 +106,7 @@ public:
 
 /// One instance across scene loads; a second one removes its whole object as it wakes.
 class Singleton : public Counted {
-public:
+  public:
     static inline Singleton* instance = nullptr;
     void Awake() override {
         Counted::Awake();
@@ -130,7 +130,10 @@ inline void RegisterTypes() {
     static bool once = false;  // record tables append on every registration
     if (once) return;
     once = true;
-    ReflectStruct<Stop>().Field("label", &Stop::label).Field("wait", &Stop::wait).Field("marker", &Stop::marker);
+    ReflectStruct<Stop>()
+        .Field("label", &Stop::label)
+        .Field("wait", &Stop::wait)
+        .Field("marker", &Stop::marker);
     Reflect<Probe>("Probe").Field("value", &Probe::value);
     Reflect<Other>("Other");
     Reflect<Singleton>("Singleton");

@@ -15,7 +15,7 @@ namespace {
 
 /// Makes a copy of its template as it wakes, like a spawner set up in a scene file.
 class Spawner : public Component {
-public:
+  public:
     std::shared_ptr<Template> prefab;
     GameObject* made = nullptr;
     void Awake() override {
@@ -39,7 +39,7 @@ void ExpectNear(const Vec3& a, const Vec3& b) {
 }
 
 class TemplateTest : public eng::testing::HeadlessWorldTest {
-protected:
+  protected:
     void SetUp() override {
         RegisterTypes();
         static bool once = false;
@@ -63,8 +63,10 @@ protected:
         EXPECT_EQ(k->pivot, wheel);
         EXPECT_EQ(k->probe, door->gameObject().GetComponent<Probe>());
         EXPECT_EQ(k->watched.get(), k->probe);
-        EXPECT_EQ(k->targets, (std::vector<GameObject*>{&door->gameObject(), &wheel->gameObject()}));
-        EXPECT_EQ(k->probes, (std::vector<Probe*>{k->probe, wheel->gameObject().GetComponent<Probe>()}));
+        EXPECT_EQ(k->targets,
+                  (std::vector<GameObject*>{&door->gameObject(), &wheel->gameObject()}));
+        EXPECT_EQ(k->probes,
+                  (std::vector<Probe*>{k->probe, wheel->gameObject().GetComponent<Probe>()}));
         ASSERT_EQ(k->stops.size(), 1u);
         EXPECT_EQ(k->stops[0].marker, &door->gameObject());
     }
@@ -83,7 +85,8 @@ TEST_F(TemplateTest, CopiesTakeThePositionAndRotationAndTheirReferencesAreRemapp
     ASSERT_TRUE(b);
     ASSERT_NE(a, b);
 
-    ExpectNear(a->transform().position(), {10.0f, 0.0f, 5.0f});  // the file's own position is not used
+    ExpectNear(a->transform().position(),
+               {10.0f, 0.0f, 5.0f});  // the file's own position is not used
     EXPECT_NEAR(math::Angle(a->transform().rotation(), yaw90), 0.0f, 1e-3f);
     // Yaw 90 turns local forward to +x and local right to -z: (1, 0, 2) lands at (2, 0, -1).
     ExpectNear(a->transform().Find("Door")->position(), {12.0f, 0.0f, 4.0f});
@@ -101,13 +104,15 @@ TEST_F(TemplateTest, CopiesTakeThePositionAndRotationAndTheirReferencesAreRemapp
 }
 
 TEST_F(TemplateTest, CopiesUnderAParentJoinItsScene) {
-    world.scenes().RegisterBuilder("Tile", [](Scene& s) { GameObject::Create("SensorManager", &s); });
+    world.scenes().RegisterBuilder("Tile",
+                                   [](Scene& s) { GameObject::Create("SensorManager", &s); });
     Scene* tile = world.scenes().LoadNow("Tile", LoadSceneMode::Additive);
     ASSERT_TRUE(tile);
     GameObject* holder = world.Find("SensorManager");
     holder->transform().SetPosition({0.0f, 10.0f, 0.0f});
 
-    GameObject* placed = Instantiate(*bus, {150.0f, 10.0f, 2000.0f}, math::Euler(0, 90, 0), &holder->transform());
+    GameObject* placed =
+        Instantiate(*bus, {150.0f, 10.0f, 2000.0f}, math::Euler(0, 90, 0), &holder->transform());
     ASSERT_TRUE(placed);
     EXPECT_EQ(placed->transform().parent(), &holder->transform());
     EXPECT_EQ(placed->scene(), tile);
@@ -194,7 +199,8 @@ TEST_F(TemplateTest, TemplatesFromTheContentFolderAreFoundByNameFromSceneFiles) 
 
 TEST_F(TemplateTest, HundredsOfCopiesFromOneParsedTemplateStayIndependent) {
     std::vector<GameObject*> copies;
-    for (int i = 0; i < 300; ++i) copies.push_back(Instantiate(*bus, {float(i), 0.0f, 0.0f}, math::kIdentity));
+    for (int i = 0; i < 300; ++i)
+        copies.push_back(Instantiate(*bus, {float(i), 0.0f, 0.0f}, math::kIdentity));
     EXPECT_EQ(Counters::awake, 900);
     for (int i : {0, 150, 299}) {
         SCOPED_TRACE(i);
@@ -204,20 +210,24 @@ TEST_F(TemplateTest, HundredsOfCopiesFromOneParsedTemplateStayIndependent) {
     }
     Destroy(copies[10]);
     world.StepFrames(1);
-    EXPECT_EQ(copies[11]->GetComponent<Kinds>()->target, &copies[11]->transform().Find("Door")->gameObject());
+    EXPECT_EQ(copies[11]->GetComponent<Kinds>()->target,
+              &copies[11]->transform().Find("Door")->gameObject());
     EXPECT_EQ(bus->document().objects().size(), 3u);
 }
 
 TEST_F(TemplateTest, BadTemplatesAndFailedCopiesGiveOneErrorAndLeaveNothing) {
     auto twoRoots = Template::FromJson(
-        json::parse(R"({"format": 1, "objects": [{"id": 1, "name": "A"}, {"id": 2, "name": "B"}]})"), "Two.json");
+        json::parse(
+            R"({"format": 1, "objects": [{"id": 1, "name": "A"}, {"id": 2, "name": "B"}]})"),
+        "Two.json");
     EXPECT_FALSE(twoRoots);
     EXPECT_EQ(world.ErrorCount(), 1);
     EXPECT_TRUE(world.Logged("Two.json"));
     EXPECT_TRUE(world.Logged("exactly one root"));
 
     world.ClearLog();
-    auto broken = Template::FromFile(world.WriteText("Broken.json", R"({"format": 1, "objects": [{"id": 1,)").string());
+    auto broken = Template::FromFile(
+        world.WriteText("Broken.json", R"({"format": 1, "objects": [{"id": 1,)").string());
     EXPECT_FALSE(broken);
     EXPECT_EQ(world.ErrorCount(), 1);
     EXPECT_TRUE(world.Logged("Broken.json"));
