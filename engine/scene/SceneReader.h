@@ -7,8 +7,7 @@
 //      "position": [0, 0, 5], "rotation": [0, 0, 0, 1], "scale": [1, 1, 1],
 //      "components": [
 //        {"type": "Speedometer", "id": 2, "enabled": true,
-//         "fields": {"maxSpeed": 120.0, "needle": 3, "target": 4, "clip": "horn", "bus": "Bus
-//         A"}}]},
+//         "fields": {"maxSpeed": 120.0, "needle": 3, "target": 4, "clip": "horn"}}]},
 //     {"id": 3, "name": "Needle", "parent": 1, "euler": [0, 90, 0]}]}
 //
 // - Objects come parent before child; "parent" is the id of an object earlier in the list. An
