@@ -1,6 +1,7 @@
 // A keyframed animation asset: transform tracks addressed by child path, a length, a loop flag and
 // timed events that call a method by name on the animated object.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 

@@ -192,7 +192,6 @@ void Animator::Start() {
 }
 
 void Animator::LateUpdate() {
-    if (!isActiveAndEnabled()) return;
     Step(gameObject().engine().time().deltaTime);
 }
 
