@@ -1,0 +1,75 @@
+// The platform on SDL2: the window and its GL context, device events into the input state each
+// frame (BeginFrame), presenting, swapping and frame pacing (EndFrame), desktop tilt. Headless,
+// it touches nothing of SDL and the input state is fed by tests or the console.
+#pragma once
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/EventTranslator.h"
+#include "engine/platform/FramePacer.h"
+#include "engine/platform/PlatformEvent.h"
+#include "engine/platform/TiltEmulator.h"
+#include "engine/platform/Window.h"
+
+namespace eng {
+
+class RenderBackend;
+class SdlSession;
+
+struct PlatformOptions {
+    bool headless = true;
+    WindowOptions window;
+    /// The key that switches fullscreen (0: none).
+    int fullscreenKey = key::F11;
+};
+
+class PlatformSystem : public System {
+public:
+    /// First in every phase: events are in the input state before anything reads them.
+    static constexpr int kOrder = -1000;
+
+    PlatformSystem(Engine& engine, PlatformOptions options);
+    ~PlatformSystem() override;
+    int order() const override { return kOrder; }
+
+    /// Desktop: starts SDL, opens the window and its context; false with one error line.
+    /// Headless: true, and nothing happens.
+    bool Start();
+    bool headless() const { return options_.headless; }
+    const std::shared_ptr<Window>& window() const { return window_; }
+    /// The GL backend for this window's context (null headless or when the context is too old).
+    std::unique_ptr<RenderBackend> CreateRenderBackend();
+
+    void BeginFrame() override;
+    void EndFrame() override;
+
+    /// Puts an event into SDL's queue, as the device would; it arrives at the next BeginFrame.
+    /// False headless.
+    bool PushEvent(const PlatformEvent& e);
+    /// Seconds since SDL started (0 headless), for the frame time of desktop runs.
+    double Now() const;
+
+    EventTranslator& translator() { return translator_; }
+    TiltEmulator& tilt() { return tilt_; }
+    FramePacer& pacer() { return pacer_; }
+    /// Pace frames (off for benchmarks that want every frame as fast as it goes).
+    bool pacing = true;
+
+private:
+    void PollEvents();
+    void SyncWindowSize();
+
+    Engine& engine_;
+    PlatformOptions options_;
+    std::shared_ptr<SdlSession> session_;
+    std::shared_ptr<Window> window_;
+    EventTranslator translator_;
+    TiltEmulator tilt_;
+    FramePacer pacer_;
+    int appliedVSync_ = -1;
+    float lastDt_ = 0.0f;
+    struct Devices;
+    std::unique_ptr<Devices> devices_;
+};
+
+}  // namespace eng
