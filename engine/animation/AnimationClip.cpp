@@ -56,7 +56,8 @@ TransformTrack& TransformTrack::AddRotation(float time, const Quat& value) {
     // Only normalise what needs it, so that writing and reading a clip back keeps its keys bit
     // for bit.
     float len2 = glm::dot(value, value);
-    InsertKey(rotation, QuatKey{time, std::fabs(len2 - 1.0f) > 1e-6f ? glm::normalize(value) : value});
+    InsertKey(rotation,
+              QuatKey{time, std::fabs(len2 - 1.0f) > 1e-6f ? glm::normalize(value) : value});
     return *this;
 }
 

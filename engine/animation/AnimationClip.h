@@ -60,7 +60,7 @@ struct AnimationEvent {
 };
 
 class AnimationClip : public Asset {
-public:
+  public:
     AnimationClip() = default;
     explicit AnimationClip(std::string name, float length = 0.0f, bool loop = false);
 
@@ -85,7 +85,7 @@ public:
     /// Maps a playing time to the clip: wrapped for looping clips, clamped otherwise.
     float LocalTime(float playTime) const;
 
-private:
+  private:
     float length_ = 0.0f;
     bool loop_ = false;
     std::vector<TransformTrack> tracks_;

@@ -15,7 +15,7 @@ namespace {
 using nlohmann::json;
 
 class ClipReader {
-public:
+  public:
     explicit ClipReader(std::string source) : source_(std::move(source)) {}
 
     bool Fail(const std::string& where, const std::string& what) {
@@ -48,18 +48,24 @@ public:
                 track.path = v.get<std::string>();
             } else if (key == "interpolation") {
                 std::string mode = v.is_string() ? v.get<std::string>() : "";
-                if (mode == "linear") track.interpolation = Interpolation::Linear;
-                else if (mode == "step") track.interpolation = Interpolation::Step;
-                else return Fail(at, "expected \"linear\" or \"step\"");
+                if (mode == "linear")
+                    track.interpolation = Interpolation::Linear;
+                else if (mode == "step")
+                    track.interpolation = Interpolation::Step;
+                else
+                    return Fail(at, "expected \"linear\" or \"step\"");
             } else if (key == "position" || key == "scale" || key == "euler" || key == "rotation") {
                 if (!v.is_array()) return Fail(at, "expected an array of keys");
                 int n = key == "rotation" ? 4 : 3;
                 for (size_t i = 0; i < v.size(); ++i) {
                     float t = 0.0f, c[4] = {0, 0, 0, 0};
                     if (!ReadKey(v[i], n, t, c, at + "[" + std::to_string(i) + "]")) return false;
-                    if (key == "position") track.AddPosition(t, Vec3(c[0], c[1], c[2]));
-                    else if (key == "scale") track.AddScale(t, Vec3(c[0], c[1], c[2]));
-                    else if (key == "euler") track.AddEuler(t, Vec3(c[0], c[1], c[2]));
+                    if (key == "position")
+                        track.AddPosition(t, Vec3(c[0], c[1], c[2]));
+                    else if (key == "scale")
+                        track.AddScale(t, Vec3(c[0], c[1], c[2]));
+                    else if (key == "euler")
+                        track.AddEuler(t, Vec3(c[0], c[1], c[2]));
                     else {
                         Quat q(c[3], c[0], c[1], c[2]);
                         if (glm::dot(q, q) < 1e-12f) return Fail(at, "zero quaternion");
@@ -90,10 +96,14 @@ public:
                     return Fail(at, "expected a method name");
                 method = v.get<std::string>();
             } else if (it.key() == "arg") {
-                if (v.is_number_integer()) arg = v.get<int>();
-                else if (v.is_number()) arg = v.get<float>();
-                else if (v.is_string()) arg = v.get<std::string>();
-                else if (!v.is_null()) return Fail(at, "expected an int, a float or a string");
+                if (v.is_number_integer())
+                    arg = v.get<int>();
+                else if (v.is_number())
+                    arg = v.get<float>();
+                else if (v.is_string())
+                    arg = v.get<std::string>();
+                else if (!v.is_null())
+                    return Fail(at, "expected an int, a float or a string");
             } else {
                 return Fail(at, "unknown key");
             }
@@ -139,7 +149,8 @@ public:
                 }
                 for (size_t i = 0; i < v.size(); ++i) {
                     TransformTrack track;
-                    if (!ReadTrack(v[i], track, "tracks[" + std::to_string(i) + "]")) return nullptr;
+                    if (!ReadTrack(v[i], track, "tracks[" + std::to_string(i) + "]"))
+                        return nullptr;
                     if (clip->FindTrack(track.path)) {
                         Fail("tracks[" + std::to_string(i) + "]",
                              "second track for path \"" + track.path + "\"");
@@ -153,7 +164,8 @@ public:
                     return nullptr;
                 }
                 for (size_t i = 0; i < v.size(); ++i)
-                    if (!ReadEvent(v[i], *clip, "events[" + std::to_string(i) + "]")) return nullptr;
+                    if (!ReadEvent(v[i], *clip, "events[" + std::to_string(i) + "]"))
+                        return nullptr;
             } else {
                 Fail(key, "unknown key");
                 return nullptr;
@@ -167,7 +179,7 @@ public:
         return clip;
     }
 
-private:
+  private:
     std::string source_;
     std::string error_;
 };
@@ -180,7 +192,8 @@ json Vec3Keys(const std::vector<Vec3Key>& keys) {
 
 }  // namespace
 
-std::shared_ptr<AnimationClip> ReadAnimationClip(const nlohmann::json& j, const std::string& source) {
+std::shared_ptr<AnimationClip> ReadAnimationClip(const nlohmann::json& j,
+                                                 const std::string& source) {
     ClipReader reader(source);
     auto clip = reader.Read(j);
     if (!clip) Log::Error(reader.error());
@@ -223,9 +236,12 @@ nlohmann::json WriteAnimationClip(const AnimationClip& clip) {
     json events = json::array();
     for (const auto& e : clip.events()) {
         json je = {{"time", e.time}, {"method", e.method}};
-        if (auto* i = std::get_if<int>(&e.arg)) je["arg"] = *i;
-        else if (auto* f = std::get_if<float>(&e.arg)) je["arg"] = *f;
-        else if (auto* s = std::get_if<std::string>(&e.arg)) je["arg"] = *s;
+        if (auto* i = std::get_if<int>(&e.arg))
+            je["arg"] = *i;
+        else if (auto* f = std::get_if<float>(&e.arg))
+            je["arg"] = *f;
+        else if (auto* s = std::get_if<std::string>(&e.arg))
+            je["arg"] = *s;
         events.push_back(std::move(je));
     }
     out["events"] = std::move(events);
@@ -241,7 +257,8 @@ int LoadAnimationClipFolder(const std::string& folder, AssetLibrary& library) {
     }
     std::vector<fs::path> files;
     for (const auto& entry : fs::directory_iterator(folder, ec))
-        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+        if (entry.is_regular_file() && entry.path().extension() == ".json")
+            files.push_back(entry.path());
     std::sort(files.begin(), files.end());  // a stable load order whatever the file system says
     int loaded = 0;
     for (const auto& f : files)

@@ -18,7 +18,8 @@
 namespace eng {
 
 /// Reads a clip; on any error logs one line naming `source` and the bad entry and returns null.
-std::shared_ptr<AnimationClip> ReadAnimationClip(const nlohmann::json& j, const std::string& source);
+std::shared_ptr<AnimationClip> ReadAnimationClip(const nlohmann::json& j,
+                                                 const std::string& source);
 /// Reads and parses a clip file (same error handling).
 std::shared_ptr<AnimationClip> ReadAnimationClipFile(const std::string& path);
 /// The JSON form that ReadAnimationClip reads back to an equal clip.

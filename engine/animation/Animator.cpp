@@ -21,7 +21,9 @@ constexpr int kMaxTransitionsPerStep = 8;
 // A step longer than several loops of a clip fires each event at most this many times.
 constexpr long kMaxEventCycles = 4;
 
-bool SameVec(const Vec3& a, const Vec3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+bool SameVec(const Vec3& a, const Vec3& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
 bool SameQuat(const Quat& a, const Quat& b) {
     return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
 }
@@ -108,7 +110,9 @@ float Animator::ClipLength(int state) const {
     return clip ? clip->length() : 0.0f;
 }
 
-float Animator::StateRate(int state) const { return states[state].speed * speed; }
+float Animator::StateRate(int state) const {
+    return states[state].speed * speed;
+}
 
 // ---------------------------------------------------------------- commands
 
@@ -124,7 +128,8 @@ bool Animator::CheckState(const std::string& state, int& index) {
 Animator::Layer* Animator::LayerFor(int layer) {
     if (layer < 0) layer = 0;
     if (layer >= kMaxLayers) {
-        Log::Warning("Animator on '" + gameObject().name() + "': no layer " + std::to_string(layer));
+        Log::Warning("Animator on '" + gameObject().name() + "': no layer " +
+                     std::to_string(layer));
         return nullptr;
     }
     if (layer >= static_cast<int>(layers_.size())) layers_.resize(layer + 1);
@@ -200,11 +205,13 @@ void Animator::Validate() {
     const std::string who = "Animator on '" + gameObject().name() + "': ";
     for (size_t i = 0; i < states.size(); ++i) {
         const AnimatorState& s = states[i];
-        if (s.name.empty()) Log::Error(who + "state " + std::to_string(i) + " has no name");
+        if (s.name.empty())
+            Log::Error(who + "state " + std::to_string(i) + " has no name");
         else if (FindStateIndex(s.name) != static_cast<int>(i))
             Log::Error(who + "two states are named \"" + s.name + "\"");
         if (!s.exitState.empty() && FindStateIndex(s.exitState) < 0)
-            Log::Error(who + "state \"" + s.name + "\" exits to unknown state \"" + s.exitState + "\"");
+            Log::Error(who + "state \"" + s.name + "\" exits to unknown state \"" + s.exitState +
+                       "\"");
     }
     if (!defaultState.empty() && FindStateIndex(defaultState) < 0)
         Log::Error(who + "unknown default state \"" + defaultState + "\"");
@@ -361,7 +368,8 @@ const Animator::StateCache& Animator::CacheFor(int state) {
         c.clip = clip;
         c.trackBinding.clear();
         if (clip)
-            for (const auto& track : clip->tracks()) c.trackBinding.push_back(BindingFor(track.path));
+            for (const auto& track : clip->tracks())
+                c.trackBinding.push_back(BindingFor(track.path));
     }
     return c;
 }
@@ -384,11 +392,14 @@ void Animator::EvaluateLayer(Layer& layer, std::vector<PartialPose>& out) {
     out.assign(n, PartialPose{});
     SampleState(layer.current, out);
     if (!layer.fading) return;
-    float w = layer.fadeDuration > 0.0f ? math::Clamp01(layer.fadeElapsed / layer.fadeDuration) : 1.0f;
+    float w =
+        layer.fadeDuration > 0.0f ? math::Clamp01(layer.fadeElapsed / layer.fadeDuration) : 1.0f;
     sourcePose_.assign(n, PartialPose{});
-    if (layer.previous.state >= 0) SampleState(layer.previous, sourcePose_);
+    if (layer.previous.state >= 0)
+        SampleState(layer.previous, sourcePose_);
     else
-        for (size_t i = 0; i < n && i < layer.snapshot.size(); ++i) sourcePose_[i] = layer.snapshot[i];
+        for (size_t i = 0; i < n && i < layer.snapshot.size(); ++i)
+            sourcePose_[i] = layer.snapshot[i];
     for (size_t i = 0; i < n; ++i)
         if (sourcePose_[i].mask | out[i].mask)
             out[i] = BlendPoses(sourcePose_[i], out[i], w, bindings_[i].rest);

@@ -20,13 +20,13 @@ struct AnimatorState {
     std::string name;
     std::shared_ptr<AnimationClip> clip;  // may be null: the state holds the pose
     float speed = 1.0f;
-    std::string exitState;  // empty: stay in this state
+    std::string exitState;   // empty: stay in this state
     float exitFade = 0.25f;  // seconds of the cross-fade into exitState
     float exitTime = 1.0f;   // normalised time at which the exit transition starts
 };
 
 class Animator : public Component {
-public:
+  public:
     /// As a normalised time: continue a state that is already playing, start any other at 0.
     static constexpr float kKeepTime = -std::numeric_limits<float>::infinity();
     static constexpr int kMaxLayers = 8;
@@ -69,16 +69,16 @@ public:
     void Start() override;
     void LateUpdate() override;
 
-private:
+  private:
     struct Playback {
         int state = -1;
-        float time = 0.0f;           // seconds into the clip, unwrapped
+        float time = 0.0f;            // seconds into the clip, unwrapped
         bool eventsFromStart = true;  // the next advance also fires events at exactly `time`
         bool exitFired = false;
     };
     struct Layer {
         Playback current;
-        Playback previous;  // the state fading out, when `state` >= 0
+        Playback previous;                  // the state fading out, when `state` >= 0
         std::vector<PartialPose> snapshot;  // the frozen source of an interrupted fade
         bool fading = false;
         float fadeDuration = 0.0f;

@@ -8,7 +8,7 @@
 namespace eng {
 
 class Waypoint : public Component {
-public:
+  public:
     static void Register();
 
     std::string onReach;       // sent to the follower's object when it arrives; empty: nothing

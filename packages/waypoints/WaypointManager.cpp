@@ -22,8 +22,8 @@ void WaypointManager::Register() {
 
 WaypointPath* WaypointManager::SeatPath(int seat) const {
     const std::array<WaypointPath*, kSeats> seats = {waypoint1, waypoint2, waypoint3, waypoint4,
-                                                      waypoint5, waypoint6, waypoint7, waypoint8,
-                                                      waypoint9, waypoint10};
+                                                     waypoint5, waypoint6, waypoint7, waypoint8,
+                                                     waypoint9, waypoint10};
     if (seat < 1 || seat > kSeats) return nullptr;
     return seats[seat - 1];
 }

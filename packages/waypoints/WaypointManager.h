@@ -10,7 +10,7 @@ namespace eng {
 class WaypointPath;
 
 class WaypointManager : public Component {
-public:
+  public:
     static constexpr int kSeats = 10;
     static void Register();
 

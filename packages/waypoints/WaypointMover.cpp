@@ -35,7 +35,9 @@ void RegisterWaypointTypes() {
     WaypointMover::Register();
 }
 
-void WaypointMover::Start() { ChooseSeatPath(); }
+void WaypointMover::Start() {
+    ChooseSeatPath();
+}
 
 void WaypointMover::ChooseSeatPath() {
     if (!passenger || seat < 1 || seat > WaypointManager::kSeats) return;
@@ -44,9 +46,13 @@ void WaypointMover::ChooseSeatPath() {
     if (WaypointPath* p = seats ? seats->SeatPath(seat) : nullptr) SetPath(p);
 }
 
-void WaypointMover::OnDisable() { moving_ = false; }
+void WaypointMover::OnDisable() {
+    moving_ = false;
+}
 
-void WaypointMover::Update() { Step(gameObject().engine().time().deltaTime); }
+void WaypointMover::Update() {
+    Step(gameObject().engine().time().deltaTime);
+}
 
 void WaypointMover::Restart() {
     target_ = 0;
@@ -74,8 +80,11 @@ void WaypointMover::TurnToward(const Vec3& direction, float dt) {
     Vec3 flat(direction.x, 0.0f, direction.z);
     if (glm::dot(flat, flat) < 1e-12f) return;
     Quat desired = math::LookRotation(flat);
-    if (turnSpeed <= 0.0f) transform().SetRotation(desired);
-    else transform().SetRotation(math::RotateTowards(transform().rotation(), desired, turnSpeed * dt));
+    if (turnSpeed <= 0.0f)
+        transform().SetRotation(desired);
+    else
+        transform().SetRotation(
+            math::RotateTowards(transform().rotation(), desired, turnSpeed * dt));
 }
 
 void WaypointMover::Step(float dt) {

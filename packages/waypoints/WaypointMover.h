@@ -11,7 +11,7 @@ namespace eng {
 class WaypointPath;
 
 class WaypointMover : public Component {
-public:
+  public:
     static void Register();
 
     // ---- authored ----
@@ -44,7 +44,7 @@ public:
     void OnDisable() override;
     void Update() override;
 
-private:
+  private:
     void ChooseSeatPath();
     // Sends a point's own action and then the follower-wide one; false if that switched us off.
     bool Notify(const std::string& pointMethod, const std::string& everyMethod, int index);

@@ -6,7 +6,9 @@
 
 namespace eng {
 
-void WaypointPath::Register() { Reflect<WaypointPath>("WaypointPath").Field("points", &WaypointPath::points); }
+void WaypointPath::Register() {
+    Reflect<WaypointPath>("WaypointPath").Field("points", &WaypointPath::points);
+}
 
 int WaypointPath::count() const {
     return points.empty() ? transform().childCount() : static_cast<int>(points.size());
@@ -26,9 +28,11 @@ float WaypointPath::Length(bool closed) const {
     float total = 0.0f;
     int n = count();
     for (int i = 1; i < n; ++i)
-        if (Transform* a = Point(i - 1), *b = Point(i); a && b) total += math::Distance(a->position(), b->position());
+        if (Transform* a = Point(i - 1), *b = Point(i); a && b)
+            total += math::Distance(a->position(), b->position());
     if (closed && n > 1)
-        if (Transform* a = Point(n - 1), *b = Point(0); a && b) total += math::Distance(a->position(), b->position());
+        if (Transform* a = Point(n - 1), *b = Point(0); a && b)
+            total += math::Distance(a->position(), b->position());
     return total;
 }
 

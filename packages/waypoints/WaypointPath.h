@@ -10,7 +10,7 @@ namespace eng {
 class Waypoint;
 
 class WaypointPath : public Component {
-public:
+  public:
     static void Register();
 
     std::vector<Transform*> points;  // empty: the children of this object

@@ -1,9 +1,9 @@
 // Clip sampling (linear, step, looping, clamped) and the clip file reader and writer.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "engine/animation/AnimationClipFile.h"
 #include "engine/core/Log.h"
@@ -121,11 +121,15 @@ TEST(AnimationClipFile, EachBadClipGivesOneErrorLineNamingTheEntryAndNoClip) {
         {R"({"length": 1})", "name"},
         {R"({"name": "a", "length": -1})", "length"},
         {R"({"name": "a", "colour": 1})", "colour: unknown key"},
-        {R"({"name": "a", "tracks": [{"path": "x", "position": [[0, 1, 2]]}]})", "tracks[0].position[0]"},
-        {R"({"name": "a", "tracks": [{"path": "x", "rotation": [[0, 0, 0, 0, 0]]}]})", "zero quaternion"},
-        {R"({"name": "a", "tracks": [{"path": "x", "interpolation": "cubic"}]})", "tracks[0].interpolation"},
+        {R"({"name": "a", "tracks": [{"path": "x", "position": [[0, 1, 2]]}]})",
+         "tracks[0].position[0]"},
+        {R"({"name": "a", "tracks": [{"path": "x", "rotation": [[0, 0, 0, 0, 0]]}]})",
+         "zero quaternion"},
+        {R"({"name": "a", "tracks": [{"path": "x", "interpolation": "cubic"}]})",
+         "tracks[0].interpolation"},
         {R"({"name": "a", "tracks": [{"path": "x"}, {"path": "x"}]})", "second track"},
-        {R"({"name": "a", "tracks": [{"path": "x", "scale": [[-1, 1, 1, 1]]}]})", "negative key time"},
+        {R"({"name": "a", "tracks": [{"path": "x", "scale": [[-1, 1, 1, 1]]}]})",
+         "negative key time"},
         {R"({"name": "a", "events": [{"time": 1}]})", "events[0]: missing \"method\""},
         {R"({"name": "a", "events": [{"time": 1, "method": "M", "arg": [1]}]})", "events[0].arg"},
     };

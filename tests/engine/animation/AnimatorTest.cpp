@@ -13,7 +13,7 @@ namespace {
 
 // Receives clip events; records what it heard and where the leaf stood at that moment.
 class Listener : public Component {
-public:
+  public:
     std::vector<std::string> heard;
     std::vector<float> leafX;
     void Mark(std::string what) {
@@ -30,7 +30,7 @@ public:
 
 // Plays a state from Update on a chosen frame.
 class Driver : public Component {
-public:
+  public:
     std::string state;
     void Update() override {
         if (!state.empty()) GetComponent<Animator>()->Play(state);
@@ -39,7 +39,7 @@ public:
 };
 
 class AnimatorTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Log::SetTerminalEnabled(false);
         RegisterAnimationTypes();
@@ -55,7 +55,9 @@ protected:
     static std::shared_ptr<AnimationClip> Ramp(const std::string& name, float from, float to,
                                                float length = 1.0f, bool loop = false) {
         auto clip = std::make_shared<AnimationClip>(name, length, loop);
-        clip->AddTrack("Leaf").AddPosition(0.0f, Vec3(from, 0, 0)).AddPosition(length, Vec3(to, 0, 0));
+        clip->AddTrack("Leaf")
+            .AddPosition(0.0f, Vec3(from, 0, 0))
+            .AddPosition(length, Vec3(to, 0, 0));
         return clip;
     }
     static std::shared_ptr<AnimationClip> Hold(const std::string& name, float x) {
@@ -63,7 +65,8 @@ protected:
     }
     AnimatorState& AddState(const std::string& name, std::shared_ptr<AnimationClip> clip,
                             const std::string& exitState = "", float exitFade = 0.25f) {
-        anim->states.push_back(AnimatorState{name, std::move(clip), 1.0f, exitState, exitFade, 1.0f});
+        anim->states.push_back(
+            AnimatorState{name, std::move(clip), 1.0f, exitState, exitFade, 1.0f});
         return anim->states.back();
     }
     float LeafX() const { return leaf->transform().localPosition().x; }
@@ -349,7 +352,8 @@ TEST_F(AnimatorTest, TheStateTableIsAFieldThatFindsClipsByName) {
 
     ReadContext bad;
     bad.assets = &engine.assets();
-    EXPECT_FALSE(field->read(*anim, nlohmann::json::parse(R"([{"name": "x", "clip": "hilang"}])"), bad));
+    EXPECT_FALSE(
+        field->read(*anim, nlohmann::json::parse(R"([{"name": "x", "clip": "hilang"}])"), bad));
     EXPECT_NE(bad.error.find("hilang"), std::string::npos) << bad.error;
 }
 

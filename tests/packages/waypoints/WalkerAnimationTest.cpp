@@ -16,7 +16,7 @@ namespace {
 
 // The walk/idle switching of a passenger, with a special action that holds until "idle".
 class SeatedWalker : public Component {
-public:
+  public:
     bool inSpecialAction = false;
     void Update() override {
         auto* anim = GetComponent<Animator>();
@@ -30,7 +30,9 @@ public:
         inSpecialAction = true;
         GetComponent<Animator>()->Play("sit");
     }
-    static void Register() { Reflect<SeatedWalker>("SeatedWalkerTest").Method("Sit", &SeatedWalker::Sit); }
+    static void Register() {
+        Reflect<SeatedWalker>("SeatedWalkerTest").Method("Sit", &SeatedWalker::Sit);
+    }
 };
 
 std::shared_ptr<AnimationClip> Pose(const std::string& name, float y, float length, bool loop) {
@@ -70,7 +72,8 @@ TEST(WalkerAnimation, APassengerWalksToItsSeatSitsAndReturnsToIdleByItself) {
     float lowest = 0.0f;
     for (int frame = 0; frame < 300; ++frame) {  // 2 m at 1 m/s, a 1 s sit and a 0.2 s fade
         engine.RunFrames(1);
-        if (seen.empty() || seen.back() != anim->currentStateName()) seen.push_back(anim->currentStateName());
+        if (seen.empty() || seen.back() != anim->currentStateName())
+            seen.push_back(anim->currentStateName());
         lowest = std::min(lowest, passenger->transform().Find("Body")->localPosition().y);
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"walk", "sit", "idle"}));

@@ -19,7 +19,7 @@ namespace {
 
 // Stands in for a passenger's or pedestrian's named actions.
 class Recorder : public Component {
-public:
+  public:
     std::vector<std::string> calls;
     void Arrived(int index) { calls.push_back("reach " + std::to_string(index)); }
     void Departed(int index) { calls.push_back("leave " + std::to_string(index)); }
@@ -39,16 +39,18 @@ public:
 
 // Drives a parent along x, as the bus does while its passengers walk to their seats.
 class Drive : public Component {
-public:
+  public:
     float speed = 10.0f;
-    void Update() override { transform().Translate(Vec3(speed * engine().time().deltaTime, 0, 0), Space::World); }
+    void Update() override {
+        transform().Translate(Vec3(speed * engine().time().deltaTime, 0, 0), Space::World);
+    }
 
-private:
+  private:
     Engine& engine() const { return gameObject().engine(); }
 };
 
 class WaypointMoverTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Log::SetTerminalEnabled(false);
         RegisterWaypointTypes();
@@ -66,7 +68,8 @@ protected:
     void TearDown() override { Log::SetTerminalEnabled(true); }
 
     // A path laid out as a parent with one child per point.
-    WaypointPath* MakePath(const std::string& name, std::vector<Vec3> points, Transform* parent = nullptr) {
+    WaypointPath* MakePath(const std::string& name, std::vector<Vec3> points,
+                           Transform* parent = nullptr) {
         GameObject* o = GameObject::Create(name);
         if (parent) o->transform().SetParent(parent, false);
         for (size_t i = 0; i < points.size(); ++i) {
@@ -94,7 +97,8 @@ protected:
     WaypointMover* mover = nullptr;
 };
 
-TEST_F(WaypointMoverTest, WalksAThreePointPathReportsMovingThenStoppedAndCallsTheNamedMethodsInOrder) {
+TEST_F(WaypointMoverTest,
+       WalksAThreePointPathReportsMovingThenStoppedAndCallsTheNamedMethodsInOrder) {
     ActionsOf(path, 0)->onLeave = "Melambai";  // nobody answers to it: ignored
     ActionsOf(path, 2)->onReach = "Sit";
     std::vector<bool> moving;
@@ -210,12 +214,12 @@ TEST_F(WaypointMoverTest, APassengerTakesTheSeatPathOfItsNumberWhenItStarts) {
         bool seatPathWanted;
     };
     const Case cases[] = {
-        {true, 3, true, true},     // the seat's own path
-        {true, 10, true, false},   // seat 10 has no path set: the scene's path stays
-        {true, 0, true, false},    // out of range
-        {true, 11, true, false},   // out of range
-        {false, 3, true, false},   // not a passenger
-        {true, 3, false, false},   // no object tagged "Waypoint"
+        {true, 3, true, true},    // the seat's own path
+        {true, 10, true, false},  // seat 10 has no path set: the scene's path stays
+        {true, 0, true, false},   // out of range
+        {true, 11, true, false},  // out of range
+        {false, 3, true, false},  // not a passenger
+        {true, 3, false, false},  // no object tagged "Waypoint"
     };
     for (const Case& c : cases) {
         Engine world;
