@@ -165,7 +165,13 @@ void Engine::OnHierarchyActivated(GameObject& root) {
         if (now && !o.activeInHierarchy_) woken.push_back(&o);
         o.activeInHierarchy_ = now;
     });
-    if (batchDepth_ > 0) return;
+    if (batchDepth_ > 0) {
+        // Woken when the batch closes, like the objects created in it.
+        for (GameObject* o : woken)
+            if (std::find(batchObjects_.begin(), batchObjects_.end(), o) == batchObjects_.end())
+                batchObjects_.push_back(o);
+        return;
+    }
     for (GameObject* o : woken) {
         if (!o->activeInHierarchy_) continue;  // switched off again by an earlier Awake
         std::vector<Component*> list;

@@ -13,6 +13,9 @@
 // ReflectStruct<S>.
 #pragma once
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <type_traits>
 
@@ -104,7 +107,21 @@ void WriteValue(const T& v, WriteContext& ctx, nlohmann::json& out) {
         if (i >= 0 && i < static_cast<int>(names.size())) out = names[i];
         else out = i;
     } else if constexpr (std::is_integral_v<T>) out = static_cast<int64_t>(v);
-    else if constexpr (std::is_floating_point_v<T>) out = static_cast<double>(v);
+    else if constexpr (std::is_floating_point_v<T>) {
+        // The shortest decimal that reads back to the same float (0.1, not 0.100000001).
+        constexpr int kMaxDigits = std::numeric_limits<T>::max_digits10;
+        char buf[40];
+        std::snprintf(buf, sizeof buf, "%.*g", kMaxDigits, static_cast<double>(v));
+        for (int digits = 1; digits < kMaxDigits; ++digits) {
+            char shorter[40];
+            std::snprintf(shorter, sizeof shorter, "%.*g", digits, static_cast<double>(v));
+            if (static_cast<T>(std::strtod(shorter, nullptr)) == v) {
+                std::snprintf(buf, sizeof buf, "%s", shorter);
+                break;
+            }
+        }
+        out = std::strtod(buf, nullptr);
+    }
     else if constexpr (std::is_same_v<T, Vec2>) out = {v.x, v.y};
     else if constexpr (std::is_same_v<T, Vec3>) out = {v.x, v.y, v.z};
     else if constexpr (std::is_same_v<T, Vec4>) out = {v.x, v.y, v.z, v.w};
@@ -176,7 +193,8 @@ bool ReadValue(T& slot, const nlohmann::json& j, ReadContext& ctx) {
                          IsRef<T>::value || std::is_pointer_v<T>) {
         slot = T{};
         if (j.is_null() || (j.is_number_integer() && j.get<int64_t>() == 0)) return true;
-        bool external = j.is_object() && j.contains("external");
+        bool external = j.is_object() && j.contains("external") && j["external"].is_number_integer() &&
+                        (!j.contains("component") || j["component"].is_number_integer());
         if (!j.is_number_integer() && !external) return ctx.Fail("expected a reference id");
         int64_t id = external ? j["external"].get<int64_t>() : j.get<int64_t>();
         int index = external && j.contains("component") ? j["component"].get<int>() : -1;
@@ -327,6 +345,8 @@ private:
 template <class S>
 class ReflectStruct {
 public:
+    /// Registering again (a second engine in one process) starts the table afresh.
+    ReflectStruct() { detail::StructTable<S>().clear(); }
     template <class V>
     ReflectStruct& Field(std::string name, V S::*member) {
         detail::StructTable<S>().push_back(

@@ -303,7 +303,7 @@ const BadFile kBadFiles[] = {
     {"UnknownRecordField", "", "Bus", "Kinds.stops", "unknown field \"lable\""},
     {"UnknownAsset", "", "Bus", "Kinds.clip", "unknown asset \"nope\""},
     {"UnknownEnumName", "", "Bus", "Kinds.side", "unknown value \"Up\""},
-    {"BadExternalReference", "", "Bus", "Kinds.target", "bad value"},
+    {"BadExternalReference", "", "Bus", "Kinds.target", "expected a reference id"},
     {"DuplicateId", "", "Bus", "id", "duplicate id 1"},
     {"MissingParent", "", "Bus", "parent", "missing parent 7"},
     {"UnknownObjectField", "", "Bus", "colour", "unknown field"},
