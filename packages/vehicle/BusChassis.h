@@ -22,7 +22,7 @@ struct BusChassisSpec {
     float wheelMass = 110.0f;
     float suspensionDistance = 0.3f;
     /// Tyre forces act this far above the contact patch (lower roll than at the road).
-    float forceHeight = 0.45f;
+    float forceHeight = 0.3f;
     /// A second rear axle behind the first (six wheels).
     bool sixWheels = false;
     float tandemSpacing = 1.35f;

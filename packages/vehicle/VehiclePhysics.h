@@ -38,7 +38,7 @@ public:
     float dragArea = 4.5f;
     float rollingResistance = 0.008f;
     /// Anti-roll bar per axle: newtons per unit of compression difference between its wheels.
-    float antiRoll = 90000.0f;
+    float antiRoll = 40000.0f;
 
     // ---- suspension tuning applied to the wheel colliders at start ----
     /// Natural frequency of each wheel's spring with its share of the mass, hertz; 0 keeps the
@@ -60,8 +60,9 @@ public:
     float maxBrakeTorque = 9000.0f;  // per wheel at full brake, newton metres
     float frontBrakeShare = 0.55f;   // of the braking, front axle
     float handbrakeTorque = 25000.0f;  // per rear wheel at full handbrake
-    /// Below this speed with the pedals released the brakes hold the bus still (metres per
-    /// second), with `holdBrakeTorque` per wheel, so it neither creeps nor rocks at rest.
+    /// Below this speed without throttle the braked wheels hold the bus as locked tyres would
+    /// (metres per second); with the pedals released the brakes apply `holdBrakeTorque` per
+    /// wheel there, so a resting bus neither creeps nor rocks.
     float holdSpeed = 0.4f;
     float holdBrakeTorque = 4000.0f;
     /// Speed below which throttle against the travel direction changes direction instead of
@@ -129,6 +130,7 @@ private:
     void ApplySteering(float dt);
     void ApplyAntiRoll();
     void ApplyResistance();
+    void HoldStill(float dt);
     bool IsDriven(int slot) const;
     bool IsRear(int slot) const { return slot >= 2; }
 
