@@ -1,0 +1,79 @@
+// Canvas scaling and its registration with the UI system.
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Reflect.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+
+namespace eng {
+
+template <>
+inline const std::vector<std::string>& EnumNames<CanvasScaleMode>() {
+    static const std::vector<std::string> names = {"ConstantPixelSize", "ScaleWithScreenSize"};
+    return names;
+}
+
+float Canvas::ScaleFor(Vec2 screen) const {
+    if (scaleMode == CanvasScaleMode::ConstantPixelSize)
+        return scaleFactor > 0.0f ? scaleFactor : 1.0f;
+    if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f || screen.x <= 0.0f ||
+        screen.y <= 0.0f)
+        return 1.0f;
+    // Blending in log space keeps a 2x wider and a 2x taller screen symmetric around the reference.
+    float logW = std::log2(screen.x / referenceResolution.x);
+    float logH = std::log2(screen.y / referenceResolution.y);
+    float t = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+    return std::exp2(logW + (logH - logW) * t);
+}
+
+Vec2 Canvas::screenSize() const {
+    const InputState& in = gameObject().engine().input();
+    return Vec2(static_cast<float>(in.screenWidth()), static_cast<float>(in.screenHeight()));
+}
+
+float Canvas::scale() const {
+    return ScaleFor(screenSize());
+}
+
+bool Canvas::isRootCanvas() const {
+    Transform* p = transform().parent();
+    return !p || !p->gameObject().GetComponentInParent<Canvas>();
+}
+
+void Canvas::Awake() {
+    RectTransform::Require(gameObject()).ApplyLayout();
+}
+
+void Canvas::OnEnable() {
+    if (UiSystem* ui = gameObject().engine().GetSystem<UiSystem>()) {
+        ui->AddCanvas(this);
+        registered_ = true;
+    }
+}
+
+void Canvas::OnDisable() {
+    if (registered_)
+        if (UiSystem* ui = gameObject().engine().GetSystem<UiSystem>()) ui->RemoveCanvas(this);
+    registered_ = false;
+}
+
+Canvas::~Canvas() {
+    if (registered_)
+        if (Engine* e = Engine::CurrentOrNull(); e && e == &gameObject().engine())
+            if (UiSystem* ui = e->GetSystem<UiSystem>()) ui->RemoveCanvas(this);
+}
+
+void Canvas::Register() {
+    Reflect<Canvas>("Canvas")
+        .Field("sortingOrder", &Canvas::sortingOrder)
+        .Field("scaleMode", &Canvas::scaleMode)
+        .Field("referenceResolution", &Canvas::referenceResolution)
+        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .Field("scaleFactor", &Canvas::scaleFactor);
+}
+
+}  // namespace eng

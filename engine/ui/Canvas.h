@@ -1,0 +1,42 @@
+// A screen overlay: the root of a UI tree, drawn after every camera in sort order. It scales its
+// tree for any window from a reference resolution, matching the width, the height or a blend.
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/math/Math.h"
+
+namespace eng {
+
+enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+
+class Canvas : public Component {
+  public:
+    /// Higher orders draw later, on top, and take pointers first.
+    int sortingOrder = 0;
+    CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
+    /// The resolution the layout was made for (landscape).
+    Vec2 referenceResolution{1280.0f, 720.0f};
+    /// 0 scales with the width, 1 with the height; in between blends them in log space.
+    float matchWidthOrHeight = 0.5f;
+    /// The factor used with ConstantPixelSize.
+    float scaleFactor = 1.0f;
+
+    /// Canvas units to pixels for the current screen.
+    float scale() const;
+    /// The same for any screen size.
+    float ScaleFor(Vec2 screen) const;
+    /// The screen in pixels, as the input reports it.
+    Vec2 screenSize() const;
+    /// False for a canvas inside another one: it is then laid out and drawn as part of its parent.
+    bool isRootCanvas() const;
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    ~Canvas() override;
+    static void Register();
+
+  private:
+    bool registered_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,122 @@
+// Anchored layout: rectangle from the parent's, local position of the pivot.
+#include "engine/ui/RectTransform.h"
+
+#include "engine/core/Reflect.h"
+#include "engine/ui/Canvas.h"
+
+namespace eng {
+
+void RectTransform::SetAnchorMin(Vec2 v) {
+    anchorMin_ = v;
+    ApplyLayout();
+}
+void RectTransform::SetAnchorMax(Vec2 v) {
+    anchorMax_ = v;
+    ApplyLayout();
+}
+void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
+    anchorMin_ = min;
+    anchorMax_ = max;
+    ApplyLayout();
+}
+void RectTransform::SetPivot(Vec2 v) {
+    pivot_ = v;
+    ApplyLayout();
+}
+void RectTransform::SetAnchoredPosition(Vec2 v) {
+    anchoredPosition_ = v;
+    ApplyLayout();
+}
+void RectTransform::SetSizeDelta(Vec2 v) {
+    sizeDelta_ = v;
+    ApplyLayout();
+}
+void RectTransform::SetSize(Vec2 size) {
+    sizeDelta_ = size - (anchorMax_ - anchorMin_) * ParentRect().size();
+    ApplyLayout();
+}
+
+UiRect RectTransform::ParentRect() const {
+    Transform* p = transform().parent();
+    if (!p) return {};
+    RectTransform* prt = p->gameObject().GetComponent<RectTransform>();
+    return prt ? prt->rect() : UiRect{};
+}
+
+void RectTransform::ApplyOwn() {
+    if (Canvas* canvas = GetComponent<Canvas>(); canvas && canvas->isRootCanvas()) {
+        // A screen canvas spans the screen in its own (scaled) units, whatever its anchors say.
+        float s = canvas->scale();
+        Vec2 screen = canvas->screenSize();
+        Vec2 size = screen / s;
+        rect_ = {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+        Transform& t = transform();
+        Vec3 pos(pivot_ * screen, 0.0f);
+        if (t.position() != pos) t.SetPosition(pos);
+        if (t.rotation() != Quat(1, 0, 0, 0)) t.SetRotation(Quat(1, 0, 0, 0));
+        Vec3 parentScale = t.parent() ? t.parent()->lossyScale() : Vec3(1.0f);
+        Vec3 scale(s / parentScale.x, s / parentScale.y, 1.0f);
+        if (t.localScale() != scale) t.SetLocalScale(scale);
+        return;
+    }
+    UiRect parent = ParentRect();
+    Vec2 size = (anchorMax_ - anchorMin_) * parent.size() + sizeDelta_;
+    rect_ = {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+    Vec2 lo = parent.PointAt(anchorMin_), hi = parent.PointAt(anchorMax_);
+    Vec2 local = lo + (hi - lo) * pivot_ + anchoredPosition_;
+    Transform& t = transform();
+    Vec3 current = t.localPosition();
+    if (current.x != local.x || current.y != local.y) t.SetLocalPosition(Vec3(local, current.z));
+}
+
+namespace {
+// Children without a RectTransform pass the layout on to theirs.
+void LayoutChildren(const Transform& t) {
+    for (Transform* child : t.children()) {
+        if (RectTransform* rt = child->gameObject().GetComponent<RectTransform>())
+            rt->ApplyLayout();
+        else
+            LayoutChildren(*child);
+    }
+}
+}  // namespace
+
+void RectTransform::ApplyLayout() {
+    ApplyOwn();
+    LayoutChildren(transform());
+}
+
+Vec2 RectTransform::position() const {
+    return Vec2(transform().position());
+}
+
+std::array<Vec2, 4> RectTransform::GetWorldCorners() const {
+    const Transform& t = transform();
+    auto at = [&](float x, float y) { return Vec2(t.TransformPoint(Vec3(x, y, 0.0f))); };
+    Vec2 lo = rect_.min(), hi = rect_.max();
+    return {at(lo.x, lo.y), at(lo.x, hi.y), at(hi.x, hi.y), at(hi.x, lo.y)};
+}
+
+Vec2 RectTransform::ScreenToLocal(Vec2 screen) const {
+    return Vec2(transform().InverseTransformPoint(Vec3(screen, transform().position().z)));
+}
+
+bool RectTransform::ContainsScreenPoint(Vec2 screen) const {
+    return rect_.Contains(ScreenToLocal(screen));
+}
+
+RectTransform& RectTransform::Require(GameObject& object) {
+    if (RectTransform* rt = object.GetComponent<RectTransform>()) return *rt;
+    return *object.AddComponent<RectTransform>();
+}
+
+void RectTransform::Register() {
+    Reflect<RectTransform>("RectTransform")
+        .Field("anchorMin", &RectTransform::anchorMin_)
+        .Field("anchorMax", &RectTransform::anchorMax_)
+        .Field("pivot", &RectTransform::pivot_)
+        .Field("anchoredPosition", &RectTransform::anchoredPosition_)
+        .Field("sizeDelta", &RectTransform::sizeDelta_);
+}
+
+}  // namespace eng

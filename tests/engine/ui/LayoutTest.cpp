@@ -1,0 +1,113 @@
+// Canvas scaling for any window and anchored layout: where rectangles land in pixels.
+#include <cmath>
+
+#include "tests/engine/ui/UiTestSupport.h"
+
+using namespace eng;
+using uitest::UiTest;
+
+namespace {
+
+void ExpectCorners(const RectTransform& rt, Vec2 lowerLeft, Vec2 upperRight, float tol = 1e-3f) {
+    auto c = rt.GetWorldCorners();
+    EXPECT_NEAR(c[0].x, lowerLeft.x, tol) << rt.name();
+    EXPECT_NEAR(c[0].y, lowerLeft.y, tol) << rt.name();
+    EXPECT_NEAR(c[2].x, upperRight.x, tol) << rt.name();
+    EXPECT_NEAR(c[2].y, upperRight.y, tol) << rt.name();
+}
+
+TEST(CanvasScale, MatchesWidthHeightOrABlendInLogSpace) {
+    Engine engine;
+    auto* canvas = GameObject::Create("C")->AddComponent<Canvas>();
+    struct Case {
+        Vec2 screen;
+        float match;
+        float scale;
+    };
+    for (const Case& c :
+         {Case{{1280, 720}, 0.5f, 1.0f}, Case{{1920, 1080}, 0.0f, 1.5f},
+          Case{{1920, 1080}, 1.0f, 1.5f}, Case{{2560, 720}, 0.0f, 2.0f},
+          Case{{2560, 720}, 1.0f, 1.0f}, Case{{2560, 720}, 0.5f, std::sqrt(2.0f)},
+          Case{{640, 720}, 0.0f, 0.5f}, Case{{2400, 1080}, 0.5f, std::sqrt(1.875f * 1.5f)}}) {
+        canvas->matchWidthOrHeight = c.match;
+        EXPECT_NEAR(canvas->ScaleFor(c.screen), c.scale, 1e-5f)
+            << c.screen.x << "x" << c.screen.y << " match " << c.match;
+    }
+    canvas->scaleMode = CanvasScaleMode::ConstantPixelSize;
+    canvas->scaleFactor = 2.0f;
+    EXPECT_FLOAT_EQ(canvas->ScaleFor({1920, 1080}), 2.0f);
+}
+
+TEST_F(UiTest, AnchorsPlaceRectanglesAtTwoWindowSizes) {
+    Canvas* canvas = MakeCanvas();
+    GameObject* root = &canvas->gameObject();
+    auto* corner = MakeElement("TopRight", root, {1, 1}, {1, 1}, {1, 1}, {-20, -10}, {200, 100});
+    auto* panel = MakeElement("Stretch", root, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -40});
+    auto* child = MakeElement("Child", &panel->gameObject(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0},
+                              {0, 10}, {100, 50});
+
+    world.StepFrames(1);
+    ExpectCorners(*corner, {1060, 610}, {1260, 710});
+    ExpectCorners(*panel, {20, 20}, {1260, 700});
+    ExpectCorners(*child, {590, 30}, {690, 80});
+    EXPECT_EQ(panel->size(), Vec2(1240, 680));
+    EXPECT_NEAR(corner->position().x, 1260, 1e-3f);  // the pivot, in pixels
+    EXPECT_NEAR(child->transform().position().y, 30, 1e-3f);
+
+    input().SetScreenSize(1920, 1080);
+    world.StepFrames(1);
+    EXPECT_NEAR(canvas->scale(), 1.5f, 1e-6f);
+    ExpectCorners(*corner, {1590, 915}, {1890, 1065});
+    ExpectCorners(*panel, {30, 30}, {1890, 1050});
+    ExpectCorners(*child, {885, 45}, {1035, 120});
+
+    // A wider screen than the reference: the corner keeps its scaled margins to the corner.
+    input().SetScreenSize(2400, 1080);
+    world.StepFrames(1);
+    float s = canvas->scale();
+    ExpectCorners(*corner, {2400 - 220 * s, 1080 - 110 * s}, {2400 - 20 * s, 1080 - 10 * s});
+    EXPECT_NEAR(panel->size().x * s, 2400 - 40 * s, 1e-2f);
+}
+
+TEST_F(UiTest, SettersApplyAtOnceAndSetSizeIgnoresTheAnchorSpan) {
+    Canvas* canvas = MakeCanvas();
+    auto* bar =
+        MakeElement("Bar", &canvas->gameObject(), {0, 0.5f}, {1, 0.5f}, {0, 0.5f}, {0, 0}, {0, 40});
+    EXPECT_EQ(bar->size(), Vec2(1280, 40));
+    bar->SetSize({300, 40});
+    EXPECT_EQ(bar->size(), Vec2(300, 40));
+    EXPECT_EQ(bar->sizeDelta(), Vec2(-980, 40));
+    bar->SetAnchoredPosition({100, 0});
+    EXPECT_NEAR(bar->position().x, 100, 1e-4f);  // read back before any frame
+    EXPECT_NEAR(bar->position().y, 360, 1e-4f);
+}
+
+TEST_F(UiTest, RotationAndScaleTurnTheRectangleAndItsHitArea) {
+    Canvas* canvas = MakeCanvas();
+    auto* wheel = MakeBox("Wheel", &canvas->gameObject(), {640, 360}, {200, 50});
+    wheel->transform().SetLocalEulerAngles({0, 0, 90});
+    world.StepFrames(1);
+    auto c = wheel->GetWorldCorners();
+    // A quarter turn counter-clockwise: the lower-left corner goes to the lower-right.
+    EXPECT_NEAR(c[0].x, 665, 1e-3f);
+    EXPECT_NEAR(c[0].y, 260, 1e-3f);
+    EXPECT_TRUE(wheel->ContainsScreenPoint({640, 450}));
+    EXPECT_FALSE(wheel->ContainsScreenPoint({730, 360}));
+    wheel->transform().SetLocalEulerAngles({0, 0, 0});
+    wheel->transform().SetLocalScale({2, 1, 1});
+    EXPECT_TRUE(wheel->ContainsScreenPoint({830, 360}));
+    EXPECT_NEAR(wheel->ScreenToLocal({830, 360}).x, 95, 1e-3f);
+}
+
+TEST_F(UiTest, ChildrenWithoutARectTransformPassTheLayoutOn) {
+    Canvas* canvas = MakeCanvas();
+    GameObject* group = world.Create("Plain");
+    group->transform().SetParent(&canvas->transform(), false);
+    auto* inner = MakeElement("Inner", group, {0, 0}, {0, 0}, {0, 0}, {10, 20}, {30, 30});
+    input().SetScreenSize(2560, 1440);
+    world.StepFrames(1);
+    // The plain object sits at the canvas pivot, so the inner box is 10, 20 units from there.
+    ExpectCorners(*inner, {1280 + 20, 720 + 40}, {1280 + 80, 720 + 100});
+}
+
+}  // namespace
