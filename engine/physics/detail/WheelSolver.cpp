@@ -1,6 +1,6 @@
-// Per body and step: cast each wheel's ray, push the body up with the suspension force, then
-// solve brakes, grip along and across each tyre and bottoming-out together in a few sequential
-// impulse passes on a copy of the body's velocity, and hand the difference to the body.
+// Per body and step: cast each wheel's ray, push the body up by each wheel's weight share, then
+// solve springs, brakes, grip along and across each tyre and bottoming-out together in a few
+// sequential impulse passes on a copy of the body's velocity, and hand the difference to the body.
 #include "engine/physics/detail/WheelSolver.h"
 
 #include <algorithm>
@@ -45,6 +45,34 @@ float GripLimit(const WheelFrictionCurve& c, float slip) {
     float s = std::fabs(slip);
     if (s <= c.extremumSlip) return std::max(0.0f, c.extremumValue * c.stiffness);
     return std::max(0.0f, c.Evaluate(s));
+}
+
+/// The tyre's impulse along the road for one wheel, solved with its spin and brake together:
+/// a braked wheel that can be held locks, otherwise the rim and the road roll as one, and the
+/// road's grip caps the result. v0 is the patch speed without this wheel's impulse, kb the
+/// body's inverse mass there, spinMomentum the wheel's angular momentum before tyre and brake.
+float RoadImpulse(float v0, float kb, float inertia, float r, float spinMomentum, float brake, float limit) {
+    if (limit <= 0.0f) return 0.0f;
+    float lock = -v0 / kb;
+    if (brake > 0.0f && std::fabs(spinMomentum - lock * r) <= brake && std::fabs(lock) <= limit) return lock;
+    float kw = r * r / inertia;
+    auto rolling = [&](float b) { return (r * (spinMomentum + b) / inertia - v0) / (kb + kw); };
+    float p = rolling(0.0f);
+    if (brake > 0.0f) {
+        float spin = spinMomentum - p * r;
+        float b = spin > 0.0f ? -brake : brake;
+        float braked = rolling(b);
+        // If the brake would turn the wheel backwards it holds it instead: a locked, sliding tyre.
+        p = (spinMomentum - braked * r + b) * spin < 0.0f ? lock : braked;
+    }
+    return std::clamp(p, -limit, limit);
+}
+
+/// The wheel's spin after the step, from the road's impulse and what the brake can take.
+float SpinAfter(float inertia, float r, float spinMomentum, float roadImpulse, float brake) {
+    float l = spinMomentum - roadImpulse * r;
+    float b = std::clamp(-l, -brake, brake);
+    return (l + b) / inertia;
 }
 
 float EffectiveInverseMass(float invMass, const btMatrix3x3& invI, const btVector3& rel,
@@ -180,28 +208,25 @@ void WheelSolver::SolveBody(BodyRecord& b, float dt) {
             c.point = hitPoint + c.up * wc.forceAppPointDistance;
             c.rel = c.point - com;
 
-            // Suspension: carry the wheel's weight share at the rest point, plus spring and
-            // damper about it. Gains are capped where an explicit step would overshoot.
+            // Suspension: the weight share is carried as a force; spring and damper about the rest
+            // point are a soft constraint (implicit, so any gains stay stable).
             float x = travelMax - travel;
-            btVector3 vp = v + w.cross(c.rel) - c.groundVelocity;
-            float compressionSpeed = -vp.dot(c.up);
             float ms = std::max(sprung_[i], 1e-3f * mass);
-            float k = std::min(std::max(wc.suspensionSpring.spring, 0.0f), 0.5f * ms / (dt * dt));
-            float damper = std::min(std::max(wc.suspensionSpring.damper, 0.0f), ms / dt);
+            float k = std::max(wc.suspensionSpring.spring, 0.0f);
+            float damper = std::max(wc.suspensionSpring.damper, 0.0f);
             float rest = std::clamp(wc.suspensionSpring.targetPosition, 0.0f, 1.0f) * travelMax;
-            float weight = ms * std::max(0.0f, -gravity.dot(c.up));
-            c.load = std::max(0.0f, weight + k * (x - rest) + damper * compressionSpeed);
-            btVector3 push = c.up * (c.load * dt);
+            c.preload = ms * std::max(0.0f, -gravity.dot(c.up));
+            float soft = damper + k * dt;
+            c.gamma = soft > 0.0f ? 1.0f / (dt * soft) : 1e30f;
+            c.bias = soft > 0.0f ? (rest - x) * k / soft : 0.0f;
+            btVector3 push = c.up * (c.preload * dt);
             apply(push, c.rel);
             c.reaction += push;
-            c.maxX = GripLimit(wc.forwardFriction, wr->slipX) * c.load * dt;
-            c.maxY = GripLimit(wc.sidewaysFriction, wr->slipY) * c.load * dt;
-
+            c.load = c.preload;
             wc.hit_.point = bt::ToVec(hitPoint);
             wc.hit_.normal = bt::ToVec(c.normal);
             wc.hit_.forwardDir = bt::ToVec(c.forward);
             wc.hit_.sidewaysDir = bt::ToVec(c.side);
-            wc.hit_.force = c.load;
             wc.hit_.collider = world_.ColliderOf(ray.m_collisionObject, ray.childIndex);
         }
         wc.travel_ = travel;
@@ -209,19 +234,29 @@ void WheelSolver::SolveBody(BodyRecord& b, float dt) {
         wc.grounded_ = c.grounded;
         c.spin += wc.motorTorque * dt / c.inertia;
         c.spin -= c.spin * std::min(1.0f, std::max(wc.wheelDampingRate, 0.0f) * dt / c.inertia);
+        c.brake = std::max(wc.brakeTorque, 0.0f) * dt;
         contacts_.push_back(c);
     }
 
     for (int it = 0; it < kIterations; ++it) {
         for (Contact& c : contacts_) {
             const WheelCollider& wc = *c.record->wheel;
-            float brake = std::max(wc.brakeTorque, 0.0f) * dt;
-            if (brake > 0.0f) {
-                float acc = std::clamp(c.accBrake - c.spin * c.inertia, -brake, brake);
-                c.spin += (acc - c.accBrake) / c.inertia;
-                c.accBrake = acc;
-            }
             if (!c.grounded) continue;
+            {
+                btVector3 vp = v + w.cross(c.rel) - c.groundVelocity;
+                float ku = EffectiveInverseMass(invMass, invI, c.rel, c.up);
+                float delta = -(vp.dot(c.up) + c.bias + c.gamma * c.accSusp) / (ku + c.gamma);
+                // The spring can push up to nothing but cannot pull the body down to the road.
+                float acc = std::max(c.accSusp + delta, -c.preload * dt);
+                btVector3 j = c.up * (acc - c.accSusp);
+                c.accSusp = acc;
+                apply(j, c.rel);
+                c.reaction += j;
+                c.load = c.preload + c.accSusp / dt;
+                const WheelRecord& wr = *c.record;
+                c.maxX = GripLimit(wc.forwardFriction, wr.slipX) * c.load * dt;
+                c.maxY = GripLimit(wc.sidewaysFriction, wr.slipY) * c.load * dt;
+            }
             if (c.bottomed) {
                 btVector3 vp = v + w.cross(c.rel) - c.groundVelocity;
                 float k = EffectiveInverseMass(invMass, invI, c.rel, c.normal);
@@ -231,15 +266,14 @@ void WheelSolver::SolveBody(BodyRecord& b, float dt) {
                 apply(j, c.rel);
                 c.reaction += j;
             }
-            // Along the tyre: the patch moves with the wheel's rim.
+            // Along the tyre, with the wheel's spin and brake.
             btVector3 vp = v + w.cross(c.rel) - c.groundVelocity;
-            float slipX = vp.dot(c.forward) - c.spin * c.radius;
-            float kx = EffectiveInverseMass(invMass, invI, c.rel, c.forward) + c.radius * c.radius / c.inertia;
-            float newX = std::clamp(c.accX - slipX / kx, -c.maxX, c.maxX);
+            float kx = EffectiveInverseMass(invMass, invI, c.rel, c.forward);
+            float free = vp.dot(c.forward) - c.accX * kx;
+            float newX = RoadImpulse(free, kx, c.inertia, c.radius, c.spin * c.inertia, c.brake, c.maxX);
             float dx = newX - c.accX;
             c.accX = newX;
             apply(c.forward * dx, c.rel);
-            c.spin -= dx * c.radius / c.inertia;
             // Across the tyre.
             vp = v + w.cross(c.rel) - c.groundVelocity;
             float slipY = vp.dot(c.side);
@@ -257,7 +291,6 @@ void WheelSolver::SolveBody(BodyRecord& b, float dt) {
                     c.accX += fx;
                     c.accY += fy;
                     apply(c.forward * fx + c.side * fy, c.rel);
-                    c.spin -= fx * c.radius / c.inertia;
                 }
             }
         }
@@ -277,14 +310,17 @@ void WheelSolver::SolveBody(BodyRecord& b, float dt) {
             btVector3 vp = v + w.cross(c.rel) - c.groundVelocity;
             float along = vp.dot(c.forward);
             float denom = std::max(std::fabs(along), 1.0f);
-            c.record->slipX = (along - c.spin * c.radius) / denom;
+            float spin = SpinAfter(c.inertia, c.radius, c.spin * c.inertia, c.accX, c.brake);
+            c.record->slipX = (along - spin * c.radius) / denom;
             c.record->slipY = vp.dot(c.side) / denom;
+            wc.hit_.force = c.load;
             wc.hit_.forwardSlip = c.record->slipX;
             wc.hit_.sidewaysSlip = c.record->slipY;
         } else {
             c.record->slipX = 0.0f;
             c.record->slipY = 0.0f;
         }
+        c.spin = SpinAfter(c.inertia, c.radius, c.spin * c.inertia, c.grounded ? c.accX : 0.0f, c.brake);
         wc.angularVelocity_ = c.spin;
         wc.rpm_ = c.spin * kRadPerSecToRpm;
         wc.spinAngle_ = std::fmod(wc.spinAngle_ + c.spin * dt * math::kRad2Deg, 360.0f);
