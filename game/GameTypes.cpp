@@ -1,0 +1,14 @@
+// The game's type list: one registration function per subsystem folder.
+#include "game/GameTypes.h"
+
+#include "game/common/CommonTypes.h"
+#include "game/trip/TripTypes.h"
+
+namespace trayek {
+
+void RegisterGameTypes() {
+    RegisterCommonTypes();
+    RegisterTripTypes();
+}
+
+}  // namespace trayek
