@@ -135,7 +135,7 @@ std::shared_ptr<Mesh> Primitives::Sphere(float radius, int segments, int rings) 
     auto tri = [&](uint32_t a, uint32_t b, uint32_t c) {
         Vec3 out = m->vertices[a] + m->vertices[b] + m->vertices[c];
         Vec3 n = glm::cross(m->vertices[b] - m->vertices[a], m->vertices[c] - m->vertices[a]);
-        if (glm::length(n) < 1e-12f) return;  // the degenerate triangles at the poles
+        if (glm::length(n) < 1e-6f * radius * radius) return;  // the degenerate triangles at the poles
         if (glm::dot(n, out) < 0) std::swap(b, c);
         t.insert(t.end(), {a, b, c});
     };
