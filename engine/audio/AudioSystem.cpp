@@ -9,6 +9,8 @@
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/audio/OpenAlBackend.h"
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 
 namespace eng {
 
@@ -79,7 +81,16 @@ void AudioSystem::RemoveListener(AudioListener* l) {
 
 GameObject* AudioSystem::listenerObject() const {
     if (!listeners_.empty()) return &listeners_.back()->gameObject();
-    return listenerFallback_ ? listenerFallback_() : nullptr;
+    if (listenerFallback_) return listenerFallback_();
+    RenderSystem* render = engine_.GetSystem<RenderSystem>();
+    if (!render) return nullptr;
+    Camera* screen = nullptr;
+    for (Camera* c : render->cameras()) {
+        if (!c->isActiveAndEnabled()) continue;
+        if (c->CompareTag("MainCamera")) return &c->gameObject();
+        if (!screen && !c->targetTexture) screen = c;
+    }
+    return screen ? &screen->gameObject() : nullptr;
 }
 
 VoiceParams AudioSystem::ParamsFor(const AudioSource& s, float volumeScale) const {

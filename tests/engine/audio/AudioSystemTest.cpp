@@ -9,6 +9,9 @@
 #include "engine/audio/Synth.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
+#include "engine/render/Camera.h"
+#include "engine/render/NullRenderBackend.h"
+#include "engine/render/RenderSystem.h"
 
 using namespace eng;
 
@@ -197,6 +200,27 @@ TEST_F(AudioSystemTest, ListenerFollowsTheLastEnabledListenerThenTheFallback) {
     EXPECT_EQ(audio->listenerObject(), a);
     a->SetActive(false);
     EXPECT_EQ(audio->listenerObject(), camera);
+}
+
+TEST_F(AudioSystemTest, WithoutAListenerTheMainCameraHears) {
+    engine.AddSystem(std::make_unique<RenderSystem>(engine, std::make_unique<NullRenderBackend>()));
+    EXPECT_EQ(audio->listenerObject(), nullptr);
+    GameObject* mirror = GameObject::Create("Mirror");
+    mirror->AddComponent<Camera>()->targetTexture = Texture::RenderTarget(64, 64);
+    GameObject* chase = GameObject::Create("Chase");
+    chase->AddComponent<Camera>();
+    EXPECT_EQ(audio->listenerObject(), chase);  // the first one drawing to the screen
+    GameObject* rig = GameObject::Create("MainCamera");
+    rig->SetTag("MainCamera");
+    rig->AddComponent<Camera>();
+    EXPECT_EQ(audio->listenerObject(), rig);
+    rig->transform().SetPosition(Vec3(0, 0, -10));
+    AudioSource* s = Source("Bus");
+    s->spatialBlend = 1.0f;
+    EXPECT_NEAR(audio->ParamsFor(*s, 1.0f).gain, 0.1f, 1e-5f);
+    GameObject* ears = GameObject::Create("Ears");
+    ears->AddComponent<AudioListener>();
+    EXPECT_EQ(audio->listenerObject(), ears);
 }
 
 TEST_F(AudioSystemTest, MovingSourcesAreUpdatedEveryFrame) {
