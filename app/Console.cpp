@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/store/PlayerPrefs.h"
+#include "engine/store/SettingsStore.h"
 
 namespace trayek {
 namespace {
@@ -87,12 +88,10 @@ bool Compare(const nlohmann::json& actual, const std::string& op, const std::str
 
 nlohmann::json KeyValue(const std::string& key) {
     // The store keeps one type per key; report what is there.
-    switch (eng::PlayerPrefs::TypeOf(key)) {
-        case eng::PlayerPrefs::ValueType::Int: return eng::PlayerPrefs::GetInt(key);
-        case eng::PlayerPrefs::ValueType::Float: return eng::PlayerPrefs::GetFloat(key);
-        case eng::PlayerPrefs::ValueType::String: return eng::PlayerPrefs::GetString(key);
-        default: return nullptr;
-    }
+    eng::SettingsStore* store = eng::PlayerPrefs::installed();
+    const eng::SettingValue* v = store ? store->Find(key) : nullptr;
+    if (!v) return nullptr;
+    return std::visit([](const auto& x) { return nlohmann::json(x); }, *v);
 }
 
 }  // namespace

@@ -1,0 +1,39 @@
+// Start-up hooks of the executable: type tables of the packages and the game, assets made by
+// code, and where the built content lives.
+#include "app/GameSetup.h"
+
+#include <filesystem>
+
+#include "engine/core/Engine.h"
+#include "game/GameTypes.h"
+#include "packages/carmotor/CarMotor.h"
+#include "packages/vehicle/RegisterVehicleTypes.h"
+#include "packages/waypoints/WaypointMover.h"
+
+#ifndef TRAYEK_CONTENT_DIR
+#define TRAYEK_CONTENT_DIR "content"
+#endif
+
+namespace trayek {
+
+void RegisterPackageTypes() {
+    eng::RegisterVehicleTypes();
+    eng::RegisterCarMotorTypes();
+    eng::RegisterWaypointTypes();
+}
+
+void RegisterGameAssets(eng::Engine& engine) {
+    (void)engine;  // the game's procedural assets are added by the content module
+}
+
+std::string DefaultContentDir() {
+    if (const char* env = std::getenv("TRAYEK_CONTENT_DIR"); env && *env) return env;
+    return TRAYEK_CONTENT_DIR;
+}
+
+std::string DefaultStartScene(const std::string& contentDir) {
+    if (std::filesystem::exists(contentDir + "/scenes/Play.json")) return "Play";
+    return "Sample";
+}
+
+}  // namespace trayek
