@@ -12,6 +12,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/UiSystem.h"
 #include "packages/vehicle/VehiclePhysics.h"
 
 namespace eng {
@@ -52,7 +53,7 @@ void OrbitCameraMode::Initialize(Transform& rig) {
 void OrbitCameraMode::Activate(Transform& /*rig*/, Transform* /*target*/) {
     ShowMirrors(mirrors(), false);
     if (Camera* cam = camera_.get()) cam->fieldOfView = fieldOfView;
-    ignoredFingers_.clear();
+    fingers_.clear();
 }
 
 void OrbitCameraMode::Reset(Transform& /*rig*/, Transform* target) {
@@ -60,17 +61,24 @@ void OrbitCameraMode::Reset(Transform& /*rig*/, Transform* target) {
 }
 
 void OrbitCameraMode::ReadTouches() {
+    const UiSystem* ui = UiSystem::Current();
+    auto overControl = [&](const Touch& t) {
+        if (isOverControl) return isOverControl(t);
+        return ui && ui->IsPointerOverGameObject(t.fingerId);
+    };
+    // A finger is judged once, where it first shows up: one that went down on a control (the
+    // steering wheel, a pedal) stays out of the orbit even when it slides off the control.
     std::vector<Touch> usable;
+    std::unordered_map<int, bool> seen;
     for (int i = 0; i < Input::touchCount(); ++i) {
         Touch t = Input::GetTouch(i);
-        if (t.phase == TouchPhase::Began && isOverControl && isOverControl(t)) ignoredFingers_.insert(t.fingerId);
-        const bool ignored = ignoredFingers_.count(t.fingerId) != 0;
-        if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
-            ignoredFingers_.erase(t.fingerId);
-            continue;
-        }
+        auto known = fingers_.find(t.fingerId);
+        const bool ignored = t.phase == TouchPhase::Began || known == fingers_.end() ? overControl(t) : known->second;
+        if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) continue;
+        seen[t.fingerId] = ignored;
         if (!ignored) usable.push_back(t);
     }
+    fingers_ = std::move(seen);
     if (usable.size() == 1) {
         const Touch& t = usable[0];
         if (t.phase == TouchPhase::Moved) {

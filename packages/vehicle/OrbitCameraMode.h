@@ -2,7 +2,7 @@
 // distance, and the camera stays in front of whatever stands between it and the bus.
 #pragma once
 #include <functional>
-#include <unordered_set>
+#include <unordered_map>
 
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
@@ -34,7 +34,7 @@ public:
     /// How far in front of an obstacle the camera stops, metres.
     float collisionPadding = 0.3f;
     /// Tells whether a touch is over an on-screen control; such touches never orbit or zoom.
-    /// When unset no touch is treated as over a control.
+    /// When unset the UI's event system answers (no UI: no touch is over a control).
     std::function<bool(const Touch&)> isOverControl;
 
     void SetViewConfig(const VehicleViewConfig& view) override;
@@ -63,7 +63,7 @@ private:
     float yaw_ = 0.0f;
     float pitch_ = 15.0f;
     float viewDistance_ = 10.0f;
-    std::unordered_set<int> ignoredFingers_;  // went down over a control: ignored until lifted
+    std::unordered_map<int, bool> fingers_;  // fingers down, and whether each began over a control
 };
 
 }  // namespace eng

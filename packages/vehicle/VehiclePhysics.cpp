@@ -9,7 +9,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Time.h"
-#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
 
@@ -276,29 +275,9 @@ void VehiclePhysics::FixedUpdate() {
         c->brakeTorque = brakeTorque;
     }
 
-    if (drive < 0.01f && std::abs(speed_) < holdSpeed) HoldStill(dt);
     ApplySteering(dt);
     ApplyAntiRoll();
     ApplyResistance();
-}
-
-void VehiclePhysics::HoldStill(float dt) {
-    // Braked wheels at a standstill grip like locked tyres: whatever their brakes and grip can
-    // take of the rolling speed and of the downhill pull is cancelled along the heading, so a
-    // parked bus neither creeps nor rocks while its wheels settle.
-    float capacity = 0.0f;
-    for (const VehicleWheel& w : wheels) {
-        const WheelCollider* c = w.collider;
-        WheelHit hit;
-        if (!c || c->brakeTorque <= 0.0f || !c->GetGroundHit(hit)) continue;
-        const float grip = c->forwardFriction.extremumValue * c->forwardFriction.stiffness * hit.force;
-        capacity += std::min(c->brakeTorque / std::max(0.01f, c->radius), grip);
-    }
-    if (capacity <= 0.0f || dt <= 0.0f) return;
-    const Vec3 forward = transform().forward();
-    const float pull = glm::dot(Physics::gravity(), forward);
-    const float wanted = -body_->mass * (speed_ / dt + pull);
-    body_->AddForce(forward * std::clamp(wanted, -capacity, capacity));
 }
 
 void VehiclePhysics::ApplySteering(float dt) {

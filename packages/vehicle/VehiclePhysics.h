@@ -60,9 +60,8 @@ public:
     float maxBrakeTorque = 9000.0f;  // per wheel at full brake, newton metres
     float frontBrakeShare = 0.55f;   // of the braking, front axle
     float handbrakeTorque = 25000.0f;  // per rear wheel at full handbrake
-    /// Below this speed without throttle the braked wheels hold the bus as locked tyres would
-    /// (metres per second); with the pedals released the brakes apply `holdBrakeTorque` per
-    /// wheel there, so a resting bus neither creeps nor rocks.
+    /// Below this speed with no throttle the brakes apply at least `holdBrakeTorque` per wheel
+    /// (metres per second), so a resting bus neither creeps nor rocks.
     float holdSpeed = 0.4f;
     float holdBrakeTorque = 4000.0f;
     /// Speed below which throttle against the travel direction changes direction instead of
@@ -130,7 +129,6 @@ private:
     void ApplySteering(float dt);
     void ApplyAntiRoll();
     void ApplyResistance();
-    void HoldStill(float dt);
     bool IsDriven(int slot) const;
     bool IsRear(int slot) const { return slot >= 2; }
 

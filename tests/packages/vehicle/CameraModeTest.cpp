@@ -2,7 +2,14 @@
 // the bus, the camera found under the rig, mirrors, field of view, drag, pinch and obstacles.
 #include <gtest/gtest.h>
 
+#include <deque>
+
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RegisterUiTypes.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiSystem.h"
 #include "packages/vehicle/DriverCameraMode.h"
 #include "packages/vehicle/OrbitCameraMode.h"
 #include "tests/packages/vehicle/BusTestWorld.h"
@@ -247,6 +254,64 @@ TEST_F(OrbitMode, CameraStaysInFrontOfAWallButNotOfTheBusItself) {
     NewFrame();
     Frame();
     EXPECT_NEAR(orbit.viewDistance(), 12.0f, 1e-3f);
+}
+
+// Feeds one queued input change per frame where the platform does, before the UI reads it.
+class ScriptedInput : public System {
+public:
+    explicit ScriptedInput(Engine& engine) : engine_(engine) {}
+    int order() const override { return -100; }
+    void BeginFrame() override {
+        if (queue.empty()) return;
+        queue.front()(engine_.input());
+        queue.pop_front();
+    }
+    std::deque<std::function<void(InputState&)>> queue;
+
+private:
+    Engine& engine_;
+};
+
+// Runs a mode after every other per-frame step, as the driving camera does.
+class ModeRunner : public Component {
+public:
+    VehicleCameraMode* mode = nullptr;
+    Transform* target = nullptr;
+    void LateUpdate() override { mode->Step(transform(), target); }
+};
+
+TEST_F(OrbitMode, TheUiDecidesWhichTouchesAreOverControlsWhenNoOneElseDoes) {
+    RegisterUiTypes();
+    In().SetScreenSize(1280, 720);
+    w.engine().AddSystem(std::make_unique<UiSystem>(w.engine()));
+    auto* script = w.engine().AddSystem(std::make_unique<ScriptedInput>(w.engine()));
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>()->scaleMode = CanvasScaleMode::ConstantPixelSize;
+    GameObject* wheel = GameObject::Create("Setir");
+    wheel->transform().SetParent(&canvas->transform(), false);
+    auto* rect = wheel->AddComponent<RectTransform>();
+    rect->SetAnchors({0, 0}, {0, 0});
+    rect->SetPivot({0.5f, 0.5f});
+    rect->SetAnchoredPosition({150, 150});
+    rect->SetSizeDelta({250, 250});
+    wheel->AddComponent<UiImage>();
+
+    Start();
+    auto* runner = rig->AddComponent<ModeRunner>();
+    runner->mode = &orbit;
+    runner->target = Bus();
+    // A finger on the wheel, dragged far across the screen: the view does not move.
+    script->queue.push_back([](InputState& in) { in.TouchDown(1, {150, 150}); });
+    for (int i = 1; i <= 8; ++i)
+        script->queue.push_back([i](InputState& in) { in.TouchMove(1, {150.0f + 100.0f * i, 150}); });
+    // A finger on the open road turns it.
+    script->queue.push_back([](InputState& in) { in.TouchDown(2, {900, 500}); });
+    script->queue.push_back([](InputState& in) { in.TouchMove(2, {1000, 500}); });
+    w.world.StepFrames(9);
+    EXPECT_NEAR(orbit.yaw(), 0.0f, 1e-3f);
+    w.world.StepFrames(3);
+    EXPECT_NEAR(orbit.yaw(), 100.0f * orbit.orbitSpeed, 1e-3f);
+    EXPECT_NEAR(orbit.distance, 12.0f, 1e-3f);
 }
 
 TEST_F(OrbitMode, WithoutTargetTheStepLeavesTheRigAlone) {
