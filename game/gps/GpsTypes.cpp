@@ -3,6 +3,7 @@
 
 #include "engine/core/Reflect.h"
 #include "game/gps/Pathnet.h"
+#include "game/gps/PathnetGPS.h"
 #include "game/gps/PathnetConnection.h"
 #include "game/gps/PathnetNode.h"
 
@@ -15,7 +16,9 @@ inline const std::vector<std::string>& eng::EnumNames<trayek::PathnetConnectionT
 namespace trayek {
 
 void RegisterGpsTypes() {
-    eng::Reflect<PathnetNode>("PathnetNode").Field("nodeID", &PathnetNode::nodeID).Method("SetNodeID", &PathnetNode::SetNodeID);
+    eng::Reflect<PathnetNode>("PathnetNode")
+        .Field("nodeID", &PathnetNode::nodeID)
+        .Method("SetNodeID", &PathnetNode::SetNodeID);
     eng::Reflect<PathnetConnection>("PathnetConnection")
         .Field("nodeIDA", &PathnetConnection::nodeIDA)
         .Field("nodeIDB", &PathnetConnection::nodeIDB)
@@ -29,6 +32,8 @@ void RegisterGpsTypes() {
         .Field("arrowSize", &Pathnet::arrowSize)
         .Field("pathfindFrameLimit", &Pathnet::pathfindFrameLimit)
         .Field("editorNodeCounter", &Pathnet::editorNodeCounter);
+    // Everything the line needs it finds when it starts: no authored fields.
+    eng::Reflect<PathnetGPS>("PathnetGPS");
 }
 
 }  // namespace trayek

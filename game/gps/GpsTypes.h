@@ -3,7 +3,7 @@
 
 namespace trayek {
 
-/// Registers Pathnet, PathnetNode and PathnetConnection (fields and callable methods).
+/// Registers Pathnet, PathnetNode, PathnetConnection and PathnetGPS (fields and callable methods).
 void RegisterGpsTypes();
 
 }  // namespace trayek

@@ -4,8 +4,48 @@
 #include "game/gps/PnSearch.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace trayek {
+namespace {
+
+// A four-ary min-heap of keys: half the depth of a binary one, and the four children of a node
+// share a cache line. Keys are unique, so the order things come out in is the heap's shape-free.
+void HeapPush(std::vector<uint64_t>& heap, uint64_t key) {
+    size_t i = heap.size();
+    heap.push_back(key);
+    while (i > 0) {
+        const size_t parent = (i - 1) / 4;
+        if (heap[parent] <= key) break;
+        heap[i] = heap[parent];
+        i = parent;
+    }
+    heap[i] = key;
+}
+
+uint64_t HeapPop(std::vector<uint64_t>& heap) {
+    const uint64_t top = heap.front();
+    const uint64_t last = heap.back();
+    heap.pop_back();
+    const size_t n = heap.size();
+    if (n == 0) return top;
+    size_t i = 0;
+    for (;;) {
+        const size_t first = 4 * i + 1;
+        if (first >= n) break;
+        size_t best = first;
+        const size_t end = std::min(first + 4, n);
+        for (size_t c = first + 1; c < end; ++c)
+            if (heap[c] < heap[best]) best = c;
+        if (heap[best] >= last) break;
+        heap[i] = heap[best];
+        i = best;
+    }
+    heap[i] = last;
+    return top;
+}
+
+}  // namespace
 
 void PnSearch::Begin(PnNodeMap& nodes, int startNodeID, int targetNodeID) {
     graph_ = &nodes;
@@ -27,8 +67,9 @@ void PnSearch::Begin(PnNodeMap& nodes, int startNodeID, int targetNodeID) {
     // The start node enters the frontier with its reset values, f = 0.
     state_[static_cast<size_t>(start)] = State::Open;
     order_[static_cast<size_t>(start)] = nextOrder_++;
+    openedSlot_.assign(1, start);
     ++openCount_;
-    Push({0.0f, order_[static_cast<size_t>(start)], start});
+    heap_.push_back(Key(0.0f, 0));
 }
 
 void PnSearch::EnsureSlots() {
@@ -47,16 +88,10 @@ int PnSearch::Resolve(const PnConnection& c) const {
     return c.cachedSlot;
 }
 
-void PnSearch::Push(Entry e) {
-    heap_.push_back(e);
-    std::push_heap(heap_.begin(), heap_.end(), Later);
-}
-
-PnSearch::Entry PnSearch::Pop() {
-    std::pop_heap(heap_.begin(), heap_.end(), Later);
-    Entry e = heap_.back();
-    heap_.pop_back();
-    return e;
+uint64_t PnSearch::Key(float f, uint32_t order) {
+    // +0 for -0, so that the two zeros stay equal as they are for the comparison of floats.
+    const uint32_t bits = f == 0.0f ? 0u : std::bit_cast<uint32_t>(f);
+    return (static_cast<uint64_t>(bits) << 32) | order;
 }
 
 void PnSearch::Open(int slot, float g, float h, int parentID) {
@@ -65,9 +100,10 @@ void PnSearch::Open(int slot, float g, float h, int parentID) {
     n.hCost = h;
     n.parentNodeID = parentID;
     state_[static_cast<size_t>(slot)] = State::Open;
-    order_[static_cast<size_t>(slot)] = nextOrder_++;
+    order_[static_cast<size_t>(slot)] = nextOrder_;
+    openedSlot_.push_back(slot);
     ++openCount_;
-    Push({n.gCost + n.hCost, order_[static_cast<size_t>(slot)], slot});
+    HeapPush(heap_, Key(n.gCost + n.hCost, nextOrder_++));
 }
 
 void PnSearch::ExpandNext() {
@@ -75,9 +111,10 @@ void PnSearch::ExpandNext() {
     EnsureSlots();
     // Entries of nodes improved later or already expanded are out of date: skip them. The
     // entry of a node's current values always comes out before its older, larger ones.
-    Entry e = Pop();
-    while (state_[static_cast<size_t>(e.slot)] != State::Open) e = Pop();
-    const int slot = e.slot;
+    int slot;
+    do {
+        slot = openedSlot_[static_cast<uint32_t>(HeapPop(heap_))];
+    } while (state_[static_cast<size_t>(slot)] != State::Open);
     state_[static_cast<size_t>(slot)] = State::Closed;
     --openCount_;
     PnNode& current = graph_->AtSlot(slot);
@@ -102,7 +139,7 @@ void PnSearch::ExpandNext() {
             if (g + h < n.gCost + n.hCost) {
                 n.gCost = g;
                 n.parentNodeID = current.nodeID;
-                Push({n.gCost + n.hCost, order_[static_cast<size_t>(next)], next});
+                HeapPush(heap_, Key(n.gCost + n.hCost, order_[static_cast<size_t>(next)]));
             }
         } else {
             Open(next, g, PnDistance(n.position, targetPosition), current.nodeID);

@@ -30,18 +30,11 @@ public:
 
 private:
     enum class State : uint8_t { Unseen, Open, Closed };
-    struct Entry {
-        float f;
-        uint32_t order;  // when the node was opened; settles equal f like the frontier list does
-        int slot;
-    };
-    static bool Later(const Entry& a, const Entry& b) {
-        return a.f > b.f || (a.f == b.f && a.order > b.order);
-    }
+    // A heap key orders by gCost + hCost, then by when the node was opened, in one integer:
+    // costs are never negative, and the bits of non-negative floats sort like the floats.
+    static uint64_t Key(float f, uint32_t order);
     int Resolve(const PnConnection& c) const;
     void Open(int slot, float g, float h, int parentID);
-    void Push(Entry e);
-    Entry Pop();
     void EnsureSlots();
 
     PnNodeMap* graph_ = nullptr;
@@ -51,8 +44,10 @@ private:
     int openCount_ = 0;
     uint32_t nextOrder_ = 0;
     std::vector<State> state_;
-    std::vector<uint32_t> order_;
-    std::vector<Entry> heap_;  // may hold outdated entries of nodes improved or closed since
+    std::vector<uint32_t> order_;      // per slot: when it was opened
+    std::vector<int> openedSlot_;      // per opening: which slot
+    std::vector<uint64_t> heap_;       // min-heap of keys; may hold outdated keys of nodes
+                                       // improved or closed since
     std::vector<int> closed_;
 };
 
