@@ -10,10 +10,10 @@
 #include "engine/platform/PlatformEvent.h"
 #include "engine/platform/TiltEmulator.h"
 #include "engine/platform/Window.h"
+#include "engine/render/RenderBackend.h"
 
 namespace eng {
 
-class RenderBackend;
 class SdlSession;
 
 struct PlatformOptions {
