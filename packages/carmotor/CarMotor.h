@@ -44,6 +44,11 @@ public:
     /// steering -1..1 (0 leaves the steer angles to whoever sets them), throttle -1..1 (negative
     /// reverses once stopped), footBrake 0..1, handbrake 0..1. Applied at the next physics step.
     void Move(float steering, float throttle, float footBrake, float handbrake);
+    /// Single inputs, for bindings and the console.
+    void SetThrottle(float throttle) { Move(steering_, throttle, footBrake_, handbrake_); }
+    void SetSteering(float steering) { Move(steering, throttle_, footBrake_, handbrake_); }
+    void SetFootBrake(float footBrake) { Move(steering_, throttle_, footBrake, handbrake_); }
+    void SetHandbrake(float handbrake) { Move(steering_, throttle_, footBrake_, handbrake); }
 
     // ---- output ----
     /// Speed of the body, metres per second (signed: negative while rolling backward).
@@ -67,10 +72,12 @@ public:
 
 private:
     void EnsureParts();
+    void CreateWheels();
     void BuildWheelSet();
     void ApplyDrive(float dt);
     void ApplySteerHelp();
     void UpdateGear();
+    bool IsDriven(int slot) const;
 
     Rigidbody* body_ = nullptr;
     WheelSet wheelSet_;

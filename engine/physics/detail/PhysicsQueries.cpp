@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/detail/BulletConvert.h"
+#include "engine/physics/detail/ExactRay.h"
 #include "engine/physics/detail/PhysicsWorld.h"
 
 namespace eng {
@@ -50,29 +51,27 @@ int TriangleOf(const btCollisionObject* o, const btCollisionWorld::LocalShapeInf
 }
 
 struct QueryRay : btCollisionWorld::RayResultCallback {
-    QueryRay(const PhysicsWorld& w, int layerMask, bool hitTriggers, bool everyHit)
-        : world(w), mask(layerMask), triggers(hitTriggers), all(everyHit) {}
+    QueryRay(const PhysicsWorld& w, const btVector3& rayFrom, const btVector3& rayTo, int layerMask,
+             bool hitTriggers, bool everyHit)
+        : world(w), from(rayFrom), to(rayTo), mask(layerMask), triggers(hitTriggers), all(everyHit) {}
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return Admit(proxy, mask, triggers); }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!Admit(proxy, mask, triggers)) return false;
+        // Boxes and spheres are answered exactly here; Bullet tests the other shapes.
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        auto* self = const_cast<QueryRay*>(this);
+        bool handled = ExactRay(*o, from, to, [&](int child, float f, const btVector3& n) {
+            if (ColliderRecord* rec = Judge(world, o, child, mask)) self->Record(o, Hit{rec, f, n, -1});
+        });
+        return !handled;
+    }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         const btCollisionObject* o = r.m_collisionObject;
         ColliderRecord* rec = Judge(world, o, ChildOf(o, r.m_localShapeInfo), mask);
         if (!rec) return m_closestHitFraction;
         btVector3 n = normalInWorld ? r.m_hitNormalLocal : o->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        Hit h{rec, r.m_hitFraction, n, TriangleOf(o, r.m_localShapeInfo)};
-        if (all) {
-            auto it = std::find_if(hits.begin(), hits.end(), [&](const Hit& x) { return x.rec == rec; });
-            if (it == hits.end()) hits.push_back(h);
-            else if (h.fraction < it->fraction) *it = h;
-            m_collisionObject = o;
-            return m_closestHitFraction;  // keep looking along the whole ray
-        }
-        if (r.m_hitFraction < m_closestHitFraction) {
-            m_closestHitFraction = r.m_hitFraction;
-            m_collisionObject = o;
-            hits.assign(1, h);
-        }
+        Record(o, Hit{rec, r.m_hitFraction, n, TriangleOf(o, r.m_localShapeInfo)});
         return m_closestHitFraction;
     }
 
@@ -82,11 +81,30 @@ struct QueryRay : btCollisionWorld::RayResultCallback {
         btVector3 normal;
         int triangle;
     };
+    void Record(const btCollisionObject* o, const Hit& h);
+
     const PhysicsWorld& world;
+    btVector3 from, to;
     int mask;
     bool triggers, all;
     std::vector<Hit> hits;
 };
+
+void QueryRay::Record(const btCollisionObject* o, const Hit& h) {
+    if (all) {
+        // Every collider along the whole ray counts, once, at its nearest hit.
+        auto it = std::find_if(hits.begin(), hits.end(), [&](const Hit& x) { return x.rec == h.rec; });
+        if (it == hits.end()) hits.push_back(h);
+        else if (h.fraction < it->fraction) *it = h;
+        m_collisionObject = o;
+        return;
+    }
+    if (h.fraction < m_closestHitFraction) {
+        m_closestHitFraction = h.fraction;
+        m_collisionObject = o;
+        hits.assign(1, h);
+    }
+}
 
 struct QuerySweep : btCollisionWorld::ConvexResultCallback {
     QuerySweep(const PhysicsWorld& w, int layerMask, bool hitTriggers) : world(w), mask(layerMask), triggers(hitTriggers) {}
@@ -151,7 +169,7 @@ RaycastHit MakeHit(ColliderRecord* rec, const Vec3& point, const btVector3& norm
 
 bool PhysicsWorld::RayClosest(const btVector3& from, const btVector3& to, int layerMask, bool hitTriggers,
                               RaycastHit& hit) {
-    QueryRay cb(*this, layerMask, hitTriggers, false);
+    QueryRay cb(*this, from, to, layerMask, hitTriggers, false);
     dynamics_->rayTest(from, to, cb);
     if (cb.hits.empty()) return false;
     const auto& h = cb.hits.front();
@@ -194,7 +212,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3&
     Vec3 dir = direction / len;
     float reach = std::min(maxDistance, kLongestRay);
     btVector3 from = bt::ToBt(origin), to = bt::ToBt(origin + dir * reach);
-    QueryRay cb(*this, RayMask(layerMask), hitTriggers, true);
+    QueryRay cb(*this, from, to, RayMask(layerMask), hitTriggers, true);
     dynamics_->rayTest(from, to, cb);
     std::sort(cb.hits.begin(), cb.hits.end(), [](const auto& a, const auto& b) { return a.fraction < b.fraction; });
     for (const auto& h : cb.hits) {

@@ -10,6 +10,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/physics/detail/BulletConvert.h"
+#include "engine/physics/detail/ExactRay.h"
 #include "engine/physics/detail/PhysicsWorld.h"
 
 namespace eng {
@@ -18,7 +19,8 @@ namespace {
 constexpr int kIterations = 10;
 constexpr float kRadPerSecToRpm = 9.5492966f;
 
-/// The nearest solid surface under a wheel, skipping its own body and every trigger.
+/// The nearest solid surface under a wheel, skipping its own body and every trigger. Boxes and
+/// spheres are tested exactly here; Bullet tests the rest.
 struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
     WheelRay(const btVector3& from, const btVector3& to, const BodyRecord* self, int mask)
         : ClosestRayResultCallback(from, to), self_(self), mask_(mask) {}
@@ -26,9 +28,20 @@ struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         const auto* info = o ? static_cast<const ObjectInfo*>(o->getUserPointer()) : nullptr;
         if (!info || info->role == ObjectRole::Trigger || info->body == self_) return false;
-        return ((static_cast<unsigned>(mask_) >> info->layer) & 1u) != 0;
+        if (((static_cast<unsigned>(mask_) >> info->layer) & 1u) == 0) return false;
+        auto* self = const_cast<WheelRay*>(this);
+        bool handled = ExactRay(*o, m_rayFromWorld, m_rayToWorld, [&](int child, float f, const btVector3& n) {
+            if (f >= self->m_closestHitFraction) return;
+            self->m_closestHitFraction = f;
+            self->m_collisionObject = o;
+            self->m_hitNormalWorld = n;
+            self->m_hitPointWorld = m_rayFromWorld.lerp(m_rayToWorld, f);
+            self->childIndex = child;
+        });
+        return !handled;
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+        if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
         childIndex = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
     }

@@ -88,6 +88,25 @@ TEST_F(QueryTest, AFarHitKeepsItsPrecision) {
     EXPECT_NEAR(hit.distance, 2999.0f, 1e-2f);
 }
 
+TEST_F(QueryTest, ALongRoadSlabIsHitExactlyAlongItsWholeLength) {
+    GameObject* slab = Box("Slab", Vec3(500, -0.5f, 900), Vec3(40, 1, 2000));
+    slab->transform().SetRotation(math::Euler(0, 0.5f, 0));
+    Box("Ball", Vec3(530, 3, 0), Vec3(1));  // keeps a second shape near the rays
+    auto* s = world.Create("Orb")->AddComponent<SphereCollider>();
+    s->transform().SetPosition(Vec3(600, 5, 0));
+    s->radius = 2.0f;
+    for (float z : {-90.0f, 0.0f, 333.3f, 1250.0f, 1890.0f}) {
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(Vec3(500 + 0.01f * z, 1.0f, z), Vec3(0, -1, 0), hit, 5.0f)) << z;
+        EXPECT_NEAR(hit.distance, 1.0f, 1e-4f) << z;
+        EXPECT_NEAR(hit.normal.y, 1.0f, 1e-5f);
+    }
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vec3(600, 20, 0), Vec3(0, -1, 0), hit));
+    EXPECT_NEAR(hit.point.y, 7.0f, 1e-4f);
+    EXPECT_FALSE(Physics::Raycast(Vec3(600, 5, 0), Vec3(0, -1, 0), hit, 1.5f)) << "a ray from inside a shape misses it";
+}
+
 TEST_F(QueryTest, ASphereSweepStopsWhereTheSphereFirstTouches) {
     RaycastHit hit;
     ASSERT_TRUE(Physics::SphereCast(Vec3(0, 1.4f, 0), 0.5f, Vec3(0, 0, 1), hit));
