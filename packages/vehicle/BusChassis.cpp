@@ -51,12 +51,14 @@ GameObject* BuildBusChassis(const BusChassisSpec& spec, Scene* scene) {
         wheel->suspensionDistance = spec.suspensionDistance;
         wheel->forceAppPointDistance = spec.forceHeight;
         // The top of the travel sits so that the wheel rests at mid-travel on the road.
-        const float top = spec.wheelRadius + spec.suspensionDistance * (1.0f - wheel->suspensionSpring.targetPosition);
+        const float top = spec.wheelRadius +
+                          spec.suspensionDistance * (1.0f - wheel->suspensionSpring.targetPosition);
         holder->transform().SetLocalPosition(Vec3(p.side * 0.5f * spec.track, top, axleZ[p.axle]));
 
         auto* tyre = GameObject::Create(p.model, scene);
         tyre->transform().SetParent(&root->transform(), false);
-        tyre->transform().SetLocalPosition(Vec3(p.side * 0.5f * spec.track, spec.wheelRadius, axleZ[p.axle]));
+        tyre->transform().SetLocalPosition(
+            Vec3(p.side * 0.5f * spec.track, spec.wheelRadius, axleZ[p.axle]));
         vehicle->wheels.push_back({wheel, &tyre->transform()});
     }
     vehicle->RebuildWheelSet();

@@ -7,7 +7,9 @@
 
 namespace eng {
 
-void DriverCameraMode::Register() { ReflectStruct<DriverCameraMode>().Field("fieldOfView", &DriverCameraMode::fieldOfView); }
+void DriverCameraMode::Register() {
+    ReflectStruct<DriverCameraMode>().Field("fieldOfView", &DriverCameraMode::fieldOfView);
+}
 
 void DriverCameraMode::SetViewConfig(const VehicleViewConfig& view) {
     driverView_ = Ref<Transform>(view.driverView);
@@ -19,9 +21,13 @@ GameObject* DriverCameraMode::mirrors() const {
     return t ? &t->gameObject() : nullptr;
 }
 
-void DriverCameraMode::Initialize(Transform& rig) { camera_ = Ref<Camera>(FindCamera(rig)); }
+void DriverCameraMode::Initialize(Transform& rig) {
+    camera_ = Ref<Camera>(FindCamera(rig));
+}
 
-void DriverCameraMode::Activate(Transform& /*rig*/, Transform* /*target*/) { ShowMirrors(mirrors(), true); }
+void DriverCameraMode::Activate(Transform& /*rig*/, Transform* /*target*/) {
+    ShowMirrors(mirrors(), true);
+}
 
 void DriverCameraMode::Step(Transform& rig, Transform* target) {
     if (!target) return;

@@ -7,7 +7,7 @@
 namespace eng {
 
 class DriverCameraMode : public VehicleCameraMode {
-public:
+  public:
     float fieldOfView = 85.0f;
 
     void SetViewConfig(const VehicleViewConfig& view) override;
@@ -22,7 +22,7 @@ public:
 
     static void Register();
 
-private:
+  private:
     Ref<Transform> driverView_;
     Ref<Transform> mirrors_;
     Ref<Camera> camera_;

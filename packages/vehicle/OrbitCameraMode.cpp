@@ -57,7 +57,8 @@ void OrbitCameraMode::Activate(Transform& /*rig*/, Transform* /*target*/) {
 }
 
 void OrbitCameraMode::Reset(Transform& /*rig*/, Transform* target) {
-    vehicle_ = Ref<VehiclePhysics>(target ? target->gameObject().GetComponentInParent<VehiclePhysics>() : nullptr);
+    vehicle_ = Ref<VehiclePhysics>(
+        target ? target->gameObject().GetComponentInParent<VehiclePhysics>() : nullptr);
 }
 
 void OrbitCameraMode::ReadTouches() {
@@ -73,7 +74,9 @@ void OrbitCameraMode::ReadTouches() {
     for (int i = 0; i < Input::touchCount(); ++i) {
         Touch t = Input::GetTouch(i);
         auto known = fingers_.find(t.fingerId);
-        const bool ignored = t.phase == TouchPhase::Began || known == fingers_.end() ? overControl(t) : known->second;
+        const bool ignored = t.phase == TouchPhase::Began || known == fingers_.end()
+                                 ? overControl(t)
+                                 : known->second;
         if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) continue;
         seen[t.fingerId] = ignored;
         if (!ignored) usable.push_back(t);
@@ -89,13 +92,15 @@ void OrbitCameraMode::ReadTouches() {
         const Touch& a = usable[0];
         const Touch& b = usable[1];
         const float span = glm::length(a.position - b.position);
-        const float before = glm::length((a.position - a.deltaPosition) - (b.position - b.deltaPosition));
+        const float before =
+            glm::length((a.position - a.deltaPosition) - (b.position - b.deltaPosition));
         // Fingers moving apart bring the camera closer, as a picture grows under a pinch.
         if (span > 1.0f && before > 1.0f) distance *= before / span;
     }
 }
 
-float OrbitCameraMode::AvoidObstacles(const Vec3& pivot, const Vec3& back, float wanted, Transform* target) const {
+float OrbitCameraMode::AvoidObstacles(const Vec3& pivot, const Vec3& back, float wanted,
+                                      Transform* target) const {
     const VehiclePhysics* bus = vehicle_.get();
     const Transform& busRoot = bus ? bus->transform() : target->root();
     for (const RaycastHit& hit :

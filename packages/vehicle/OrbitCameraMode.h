@@ -14,7 +14,7 @@ class VehiclePhysics;
 struct Touch;
 
 class OrbitCameraMode : public VehicleCameraMode {
-public:
+  public:
     float distance = 10.0f;  // metres from the pivot
     float minDistance = 3.0f;
     float maxDistance = 50.0f;
@@ -53,9 +53,10 @@ public:
 
     static void Register();
 
-private:
+  private:
     void ReadTouches();
-    float AvoidObstacles(const Vec3& pivot, const Vec3& back, float wanted, Transform* target) const;
+    float AvoidObstacles(const Vec3& pivot, const Vec3& back, float wanted,
+                         Transform* target) const;
 
     Ref<Transform> mirrors_;
     Ref<Camera> camera_;

@@ -45,8 +45,10 @@ float Powertrain::MaxTorqueAt(float rpm) const {
 
 float Powertrain::OverallRatio() const {
     float box = 1.0f;
-    if (reverse_) box = reverseRatio;
-    else if (!gearRatios.empty()) box = gearRatios[std::min<size_t>(gearIndex_, gearRatios.size() - 1)];
+    if (reverse_)
+        box = reverseRatio;
+    else if (!gearRatios.empty())
+        box = gearRatios[std::min<size_t>(gearIndex_, gearRatios.size() - 1)];
     return std::abs(box * finalDrive);
 }
 
@@ -55,7 +57,8 @@ void Powertrain::ChooseGear(float throttle, float outputRpm) {
     if (reverse_ || count <= 1) return;
     gearIndex_ = std::clamp(gearIndex_, 0, count - 1);
     const float up = math::Lerp(upshiftRpmLight, upshiftRpm, throttle);
-    const float perRatio = outputRpm / std::max(1e-3f, gearRatios[gearIndex_]);  // rpm per unit ratio
+    const float perRatio =
+        outputRpm / std::max(1e-3f, gearRatios[gearIndex_]);  // rpm per unit ratio
     int wanted = gearIndex_;
     if (outputRpm > up && gearIndex_ < count - 1) {
         wanted = gearIndex_ + 1;
@@ -79,8 +82,10 @@ float Powertrain::Step(float throttle, float wheelRpm, float dt) {
     dt = std::max(0.0f, dt);
     const float wheelSpin = std::abs(wheelRpm);
 
-    if (shiftLeft_ > 0.0f) shiftLeft_ = std::max(0.0f, shiftLeft_ - dt);
-    else ChooseGear(throttle, wheelSpin * OverallRatio());
+    if (shiftLeft_ > 0.0f)
+        shiftLeft_ = std::max(0.0f, shiftLeft_ - dt);
+    else
+        ChooseGear(throttle, wheelSpin * OverallRatio());
 
     const float ratio = OverallRatio();
     const float outputRpm = wheelSpin * ratio;
@@ -99,7 +104,8 @@ float Powertrain::Step(float throttle, float wheelRpm, float dt) {
     if (shiftLeft_ > 0.0f) return 0.0f;
 
     const float direction = reverse_ ? -1.0f : 1.0f;
-    float wheelTorque = direction * throttle * MaxTorqueAt(engineRpm_) * multiplication * ratio * efficiency;
+    float wheelTorque =
+        direction * throttle * MaxTorqueAt(engineRpm_) * multiplication * ratio * efficiency;
     if (throttle < 0.01f && coupled >= 1.0f && maxRpm > idleRpm) {
         // Closed throttle with the converter coupled: the engine holds the bus back.
         float drag = engineBrakeTorque * math::Clamp01((outputRpm - idleRpm) / (maxRpm - idleRpm));

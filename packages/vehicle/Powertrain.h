@@ -8,7 +8,7 @@
 namespace eng {
 
 class Powertrain {
-public:
+  public:
     // ---- engine ----
     /// Full-throttle torque curve: x = engine rpm, y = newton metres, ascending rpm. Between points
     /// the torque is interpolated; outside it the end values hold.
@@ -64,7 +64,7 @@ public:
     /// Overall ratio (gearbox times final drive) of the current gear, positive.
     float OverallRatio() const;
 
-private:
+  private:
     void ChooseGear(float throttle, float outputRpm);
 
     bool reverse_ = false;

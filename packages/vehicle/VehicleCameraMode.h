@@ -13,13 +13,13 @@ class Transform;
 /// The per-bus settings a camera mode takes from the bus it shows.
 struct VehicleViewConfig {
     Transform* driverView = nullptr;  // the driver's eye point; null: the bus root
-    GameObject* mirrors = nullptr;    // the mirror set, shown only in the driver's view; may be null
-    float viewDistance = 10.0f;       // chase and orbit distance, metres
-    float viewHeight = 3.5f;          // chase height, metres
+    GameObject* mirrors = nullptr;  // the mirror set, shown only in the driver's view; may be null
+    float viewDistance = 10.0f;     // chase and orbit distance, metres
+    float viewHeight = 3.5f;        // chase height, metres
 };
 
 class VehicleCameraMode {
-public:
+  public:
     virtual ~VehicleCameraMode() = default;
 
     /// Takes the settings of a newly viewed bus.

@@ -29,7 +29,9 @@ constexpr const char* kWheelNames[6][2] = {
 }  // namespace
 
 void VehiclePhysics::Register() {
-    ReflectStruct<VehicleWheel>().Field("collider", &VehicleWheel::collider).Field("model", &VehicleWheel::model);
+    ReflectStruct<VehicleWheel>()
+        .Field("collider", &VehicleWheel::collider)
+        .Field("model", &VehicleWheel::model);
     ReflectStruct<Powertrain>()
         .Field("torqueCurve", &Powertrain::torqueCurve)
         .Field("idleRpm", &Powertrain::idleRpm)
@@ -81,9 +83,15 @@ void VehiclePhysics::Register() {
 
 // ---- inputs ----
 
-void VehiclePhysics::SetSteerInput(float v) { steer_ = std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f; }
-void VehiclePhysics::SetThrottleInput(float v) { throttle_ = std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f; }
-void VehiclePhysics::SetBrakeInput(float v) { brake_ = std::isfinite(v) ? math::Clamp01(v) : 0.0f; }
+void VehiclePhysics::SetSteerInput(float v) {
+    steer_ = std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f;
+}
+void VehiclePhysics::SetThrottleInput(float v) {
+    throttle_ = std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f;
+}
+void VehiclePhysics::SetBrakeInput(float v) {
+    brake_ = std::isfinite(v) ? math::Clamp01(v) : 0.0f;
+}
 
 void VehiclePhysics::SetHandbrakeInput(float v) {
     handbrake_ = std::isfinite(v) ? math::Clamp01(v) : 0.0f;
@@ -107,8 +115,10 @@ void VehiclePhysics::SetInputs(float steer, float throttle, float brake, float h
 float VehiclePhysics::AppliedHandbrakeNow() const {
     const int64_t frame = Time::frameCount();
     float previous = 0.0f;
-    if (hbFrame_ == frame) previous = hbPreviousFrameMax_;
-    else if (hbFrame_ == frame - 1) previous = hbFrameMax_;
+    if (hbFrame_ == frame)
+        previous = hbPreviousFrameMax_;
+    else if (hbFrame_ == frame - 1)
+        previous = hbFrameMax_;
     return std::max(handbrake_, previous);
 }
 
@@ -117,25 +127,28 @@ float VehiclePhysics::AppliedHandbrakeNow() const {
 void VehiclePhysics::Generate() {
     const size_t slots = wheels.size();
     if (slots != 4 && slots != 6) {
-        Log::Error(fmt::format("VehiclePhysics on '{}': the wheel set has {} slots, it needs 4 or 6; nothing bound",
-                               name(), slots));
+        Log::Error(fmt::format(
+            "VehiclePhysics on '{}': the wheel set has {} slots, it needs 4 or 6; nothing bound",
+            name(), slots));
         return;
     }
     for (size_t i = 0; i < slots; ++i) {
         GameObject* holder = GameObject::Find(kWheelNames[i][0]);
         WheelCollider* collider = holder ? holder->GetComponent<WheelCollider>() : nullptr;
         if (!collider) {
-            Log::Warning(fmt::format("VehiclePhysics on '{}': no active '{}' with a wheel collider; slots from {} on "
-                                     "left as they were",
-                                     name(), kWheelNames[i][0], i + 1));
+            Log::Warning(fmt::format(
+                "VehiclePhysics on '{}': no active '{}' with a wheel collider; slots from {} on "
+                "left as they were",
+                name(), kWheelNames[i][0], i + 1));
             break;
         }
         wheels[i].collider = collider;
         GameObject* model = GameObject::Find(kWheelNames[i][1]);
         if (!model) {
-            Log::Warning(fmt::format("VehiclePhysics on '{}': no active tyre model '{}'; slots from {} on left as "
-                                     "they were",
-                                     name(), kWheelNames[i][1], i + 1));
+            Log::Warning(fmt::format(
+                "VehiclePhysics on '{}': no active tyre model '{}'; slots from {} on left as "
+                "they were",
+                name(), kWheelNames[i][1], i + 1));
             break;
         }
         wheels[i].model = &model->transform();
@@ -148,14 +161,17 @@ void VehiclePhysics::RebuildWheelSet() {
     for (const VehicleWheel& w : wheels) wheelSet_.Add(w.collider, w.model);
 }
 
-void VehiclePhysics::Awake() { body_ = GetComponent<Rigidbody>(); }
+void VehiclePhysics::Awake() {
+    body_ = GetComponent<Rigidbody>();
+}
 
 void VehiclePhysics::Start() {
     if (!body_) body_ = GetComponent<Rigidbody>();
     RebuildWheelSet();
     for (size_t i = 0; i < wheels.size(); ++i)
         if (!wheels[i].collider)
-            Log::Error(fmt::format("VehiclePhysics on '{}': wheel slot {} has no wheel collider", name(), i + 1));
+            Log::Error(fmt::format("VehiclePhysics on '{}': wheel slot {} has no wheel collider",
+                                   name(), i + 1));
     ApplyBodySettings();
     MeasureGeometry();
     TuneSuspension();
@@ -177,7 +193,9 @@ void VehiclePhysics::MeasureGeometry() {
         const WheelCollider* c = wheels[slot].collider;
         return transform().InverseTransformPoint(c->transform().TransformPoint(c->center));
     };
-    auto has = [&](int slot) { return slot < static_cast<int>(wheels.size()) && wheels[slot].collider; };
+    auto has = [&](int slot) {
+        return slot < static_cast<int>(wheels.size()) && wheels[slot].collider;
+    };
     if (!has(0) || !has(1) || !has(2) || !has(3)) return;
     Vec3 fl = local(0), fr = local(1);
     float rearSum = 0.0f;
@@ -203,8 +221,9 @@ void VehiclePhysics::TuneSuspension() {
     for (size_t i = 0; i < wheels.size(); ++i) {
         WheelCollider* c = wheels[i].collider;
         if (!c) continue;
-        float carried = i < 2 ? total * frontShare * 0.5f
-                              : total * (1.0f - frontShare) / static_cast<float>(std::max(1, rearWheels));
+        float carried =
+            i < 2 ? total * frontShare * 0.5f
+                  : total * (1.0f - frontShare) / static_cast<float>(std::max(1, rearWheels));
         float stiffness = carried * omega * omega;
         c->suspensionSpring.spring = stiffness;
         c->suspensionSpring.damper = 2.0f * suspensionDamping * std::sqrt(stiffness * carried);
@@ -231,7 +250,8 @@ float VehiclePhysics::DrivenWheelRpm() const {
 void VehiclePhysics::FixedUpdate() {
     if (!body_) {
         if (!reportedNoBody_)
-            Log::Error(fmt::format("VehiclePhysics on '{}': no Rigidbody on the object; the bus cannot move", name()));
+            Log::Error(fmt::format(
+                "VehiclePhysics on '{}': no Rigidbody on the object; the bus cannot move", name()));
         reportedNoBody_ = true;
         return;
     }
@@ -245,11 +265,15 @@ void VehiclePhysics::FixedUpdate() {
     float drive = 0.0f;
     float pedalBrake = brake_;
     if (throttle_ > 0.001f) {
-        if (powertrain.reverse() && speed_ < -directionChangeSpeed) pedalBrake = std::max(pedalBrake, throttle_);
-        else powertrain.SetReverse(false), drive = throttle_;
+        if (powertrain.reverse() && speed_ < -directionChangeSpeed)
+            pedalBrake = std::max(pedalBrake, throttle_);
+        else
+            powertrain.SetReverse(false), drive = throttle_;
     } else if (throttle_ < -0.001f) {
-        if (!powertrain.reverse() && speed_ > directionChangeSpeed) pedalBrake = std::max(pedalBrake, -throttle_);
-        else powertrain.SetReverse(true), drive = -throttle_;
+        if (!powertrain.reverse() && speed_ > directionChangeSpeed)
+            pedalBrake = std::max(pedalBrake, -throttle_);
+        else
+            powertrain.SetReverse(true), drive = -throttle_;
     }
 
     float torque = powertrain.Step(drive, DrivenWheelRpm(), dt);
@@ -262,13 +286,15 @@ void VehiclePhysics::FixedUpdate() {
         driven += IsDriven(i) ? 1 : 0;
         rear += IsRear(i) ? 1 : 0;
     }
-    const float totalBrake = pedalBrake * maxBrakeTorque * static_cast<float>(std::max(1, 2 + rear));
+    const float totalBrake =
+        pedalBrake * maxBrakeTorque * static_cast<float>(std::max(1, 2 + rear));
     const bool holding = drive < 0.01f && std::abs(speed_) < holdSpeed;
     for (int i = 0; i < static_cast<int>(wheels.size()); ++i) {
         WheelCollider* c = wheels[i].collider;
         if (!c) continue;
         c->motorTorque = IsDriven(i) && driven > 0 ? torque / static_cast<float>(driven) : 0.0f;
-        float brakeTorque = IsRear(i) ? totalBrake * (1.0f - frontBrakeShare) / static_cast<float>(std::max(1, rear))
+        float brakeTorque = IsRear(i) ? totalBrake * (1.0f - frontBrakeShare) /
+                                            static_cast<float>(std::max(1, rear))
                                       : totalBrake * frontBrakeShare * 0.5f;
         if (holding) brakeTorque = std::max(brakeTorque, holdBrakeTorque);
         if (IsRear(i)) brakeTorque += appliedHandbrake_ * handbrakeTorque;
@@ -281,18 +307,22 @@ void VehiclePhysics::FixedUpdate() {
 }
 
 void VehiclePhysics::ApplySteering(float dt) {
-    const float lock = math::Lerp(maxSteerAngle, std::min(maxSteerAngle, highSpeedSteerAngle),
-                                  steerLimitSpeed > 0.0f ? std::abs(speed_) / steerLimitSpeed : 1.0f);
+    const float lock =
+        math::Lerp(maxSteerAngle, std::min(maxSteerAngle, highSpeedSteerAngle),
+                   steerLimitSpeed > 0.0f ? std::abs(speed_) / steerLimitSpeed : 1.0f);
     steerAngle_ = math::MoveTowards(steerAngle_, steer_ * lock, steerSpeed * dt);
     float left = steerAngle_, right = steerAngle_;
     if (ackermann && std::abs(steerAngle_) > 0.01f && track_ > 0.0f) {
         // Both front wheels aim at one turning centre on the rear axle's line.
         const float a = std::abs(steerAngle_) * math::kDeg2Rad;
         const float radius = wheelbase_ / std::tan(a);
-        const float inner = std::atan(wheelbase_ / std::max(0.01f, radius - 0.5f * track_)) * math::kRad2Deg;
+        const float inner =
+            std::atan(wheelbase_ / std::max(0.01f, radius - 0.5f * track_)) * math::kRad2Deg;
         const float outer = std::atan(wheelbase_ / (radius + 0.5f * track_)) * math::kRad2Deg;
-        if (steerAngle_ > 0.0f) right = inner, left = outer;
-        else left = -inner, right = -outer;
+        if (steerAngle_ > 0.0f)
+            right = inner, left = outer;
+        else
+            left = -inner, right = -outer;
     }
     if (wheels.size() > 0 && wheels[0].collider) wheels[0].collider->steerAngle = left;
     if (wheels.size() > 1 && wheels[1].collider) wheels[1].collider->steerAngle = right;
@@ -319,14 +349,18 @@ void VehiclePhysics::ApplyAntiRoll() {
 void VehiclePhysics::ApplyResistance() {
     const Vec3 velocity = body_->velocity();
     const float v = glm::length(velocity);
-    if (v > 1e-4f && dragArea > 0.0f) body_->AddForce(velocity * (-0.5f * kAirDensity * dragArea * v));
+    if (v > 1e-4f && dragArea > 0.0f)
+        body_->AddForce(velocity * (-0.5f * kAirDensity * dragArea * v));
     if (rollingResistance > 0.0f && wheelSet_.GroundedCount() > 0 && std::abs(speed_) > 1e-3f) {
         // Fades in over the first half metre per second so that it cannot push a resting bus.
-        const float push = rollingResistance * body_->mass * kGravity * math::Clamp01(std::abs(speed_) / 0.5f);
+        const float push =
+            rollingResistance * body_->mass * kGravity * math::Clamp01(std::abs(speed_) / 0.5f);
         body_->AddForce(transform().forward() * (speed_ > 0.0f ? -push : push));
     }
 }
 
-void VehiclePhysics::Update() { wheelSet_.SyncTyres(); }
+void VehiclePhysics::Update() {
+    wheelSet_.SyncTyres();
+}
 
 }  // namespace eng

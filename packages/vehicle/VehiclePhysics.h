@@ -20,7 +20,7 @@ struct VehicleWheel {
 };
 
 class VehiclePhysics : public Component {
-public:
+  public:
     // ---- wheels: front-left, front-right, rear-left, rear-right, then a second rear axle ----
     std::vector<VehicleWheel> wheels;
     /// Whether the second rear axle (slots 5 and 6) is driven too; otherwise it only rolls,
@@ -57,8 +57,8 @@ public:
     bool ackermann = true;
 
     // ---- brakes ----
-    float maxBrakeTorque = 9000.0f;  // per wheel at full brake, newton metres
-    float frontBrakeShare = 0.55f;   // of the braking, front axle
+    float maxBrakeTorque = 9000.0f;    // per wheel at full brake, newton metres
+    float frontBrakeShare = 0.55f;     // of the braking, front axle
     float handbrakeTorque = 25000.0f;  // per rear wheel at full handbrake
     /// Below this speed with no throttle the brakes apply at least `holdBrakeTorque` per wheel
     /// (metres per second), so a resting bus neither creeps nor rocks.
@@ -120,7 +120,7 @@ public:
 
     static void Register();
 
-private:
+  private:
     void ApplyBodySettings();
     void TuneSuspension();
     void MeasureGeometry();

@@ -41,7 +41,9 @@ void VehicleSound::Awake() {
     if (!vehicle) vehicle = GetComponent<VehiclePhysics>();
 }
 
-VehiclePhysics* VehicleSound::Vehicle() const { return vehicle ? vehicle : GetComponent<VehiclePhysics>(); }
+VehiclePhysics* VehicleSound::Vehicle() const {
+    return vehicle ? vehicle : GetComponent<VehiclePhysics>();
+}
 
 float VehicleSound::engineRpm() const {
     VehiclePhysics* v = Vehicle();
@@ -55,7 +57,8 @@ int VehicleSound::gear() const {
 
 void VehicleSound::PlayOnce(const std::shared_ptr<AudioClip>& clip, const char* what) {
     if (!oneShotSource) {
-        Log::Warning(fmt::format("VehicleSound on '{}': no one-shot source, the {} is silent", name(), what));
+        Log::Warning(fmt::format("VehicleSound on '{}': no one-shot source, the {} is silent",
+                                 name(), what));
         return;
     }
     if (!clip) {
@@ -65,9 +68,15 @@ void VehicleSound::PlayOnce(const std::shared_ptr<AudioClip>& clip, const char* 
     oneShotSource->PlayOneShot(clip, kOneShotVolume);
 }
 
-void VehicleSound::Horn() { PlayOnce(hornClip, "horn"); }
-void VehicleSound::SpecialHorn() { PlayOnce(specialHornClip, "special horn"); }
-void VehicleSound::BrakeRelease() { PlayOnce(brakeClip, "brake"); }
+void VehicleSound::Horn() {
+    PlayOnce(hornClip, "horn");
+}
+void VehicleSound::SpecialHorn() {
+    PlayOnce(specialHornClip, "special horn");
+}
+void VehicleSound::BrakeRelease() {
+    PlayOnce(brakeClip, "brake");
+}
 
 void VehicleSound::BrakeHold() {
     if (brakeSource && !brakeSource->isPlaying()) brakeSource->Play();

@@ -13,7 +13,7 @@ class AudioClip;
 class VehiclePhysics;
 
 class VehicleSound : public Component {
-public:
+  public:
     /// The bus's vehicle physics; the one on this object when left empty.
     VehiclePhysics* vehicle = nullptr;
 
@@ -23,8 +23,8 @@ public:
     AudioSource* engineSource = nullptr;
     /// Given to the engine source when it has no clip of its own.
     std::shared_ptr<AudioClip> engineClip;
-    float idlePitch = 0.7f;  // pitch at idle revolutions
-    float maxPitch = 1.6f;   // pitch at the governed maximum
+    float idlePitch = 0.7f;    // pitch at idle revolutions
+    float maxPitch = 1.6f;     // pitch at the governed maximum
     float idleVolume = 0.55f;  // volume with the throttle closed
     float fullVolume = 1.0f;   // volume at full throttle
 
@@ -64,7 +64,7 @@ public:
 
     static void Register();
 
-private:
+  private:
     void PlayOnce(const std::shared_ptr<AudioClip>& clip, const char* what);
     VehiclePhysics* Vehicle() const;
 };

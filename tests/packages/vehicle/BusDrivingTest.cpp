@@ -13,7 +13,7 @@ namespace {
 constexpr float kKmh = 1.0f / 3.6f;
 
 class BusDriving : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         w.AddFlatGround();
         w.AddBus();
@@ -30,17 +30,21 @@ TEST_F(BusDriving, ReachesFiftyKmhInTenToTwentySecondsWithGearsAndRevolutionsRis
     };
     std::vector<Sample> samples;
     w.bus->SetThrottleInput(1.0f);
-    float t = w.RunUntil([&] { return w.speed() >= 50.0f * kKmh; }, 40.0f, [&] {
-        samples.push_back({w.speed(), w.bus->engineRpm(), w.bus->gear(), w.bus->powertrain.shifting()});
-    });
+    float t = w.RunUntil([&] { return w.speed() >= 50.0f * kKmh; }, 40.0f,
+                         [&] {
+                             samples.push_back({w.speed(), w.bus->engineRpm(), w.bus->gear(),
+                                                w.bus->powertrain.shifting()});
+                         });
     BusTestWorld::Figure("0 to 50 km/h", t, "s");
     EXPECT_GE(t, 10.0f);
     EXPECT_LE(t, 20.0f);
 
     // Keep going to the top gear, still at full throttle.
-    w.RunUntil([&] { return w.bus->gear() >= 5; }, 60.0f, [&] {
-        samples.push_back({w.speed(), w.bus->engineRpm(), w.bus->gear(), w.bus->powertrain.shifting()});
-    });
+    w.RunUntil([&] { return w.bus->gear() >= 5; }, 60.0f,
+               [&] {
+                   samples.push_back({w.speed(), w.bus->engineRpm(), w.bus->gear(),
+                                      w.bus->powertrain.shifting()});
+               });
     ASSERT_FALSE(samples.empty());
     EXPECT_EQ(samples.back().gear, 5);
     // At full throttle the box only ever shifts up, one gear at a time.
@@ -58,8 +62,8 @@ TEST_F(BusDriving, ReachesFiftyKmhInTenToTwentySecondsWithGearsAndRevolutionsRis
         const Sample& last = inGear.back();
         EXPECT_GT(last.speed, first.speed + 1.0f) << "gear " << gear;
         EXPECT_GT(last.rpm, first.rpm + 300.0f) << "gear " << gear;
-        BusTestWorld::Figure("gear " + std::to_string(gear) + " revolutions from", first.rpm, "to " +
-                             std::to_string(static_cast<int>(last.rpm)) + " rpm");
+        BusTestWorld::Figure("gear " + std::to_string(gear) + " revolutions from", first.rpm,
+                             "to " + std::to_string(static_cast<int>(last.rpm)) + " rpm");
     }
 }
 
@@ -87,8 +91,9 @@ TEST_F(BusDriving, FullBrakeFromFiftyKmhStopsWithinTwentyFiveMetres) {
     float t = w.RunUntil([&] { return std::abs(w.speed()) < 0.05f; }, 20.0f);
     ASSERT_GT(t, 0.0f) << "never stopped";
     const float distance = glm::length(w.position() - start);
-    BusTestWorld::Figure("full brake from " + std::to_string(startSpeed * 3.6f).substr(0, 4) + " km/h", distance,
-                         "m");
+    BusTestWorld::Figure(
+        "full brake from " + std::to_string(startSpeed * 3.6f).substr(0, 4) + " km/h", distance,
+        "m");
     EXPECT_LT(distance, 25.0f);
     EXPECT_GT(distance, 8.0f) << "stops harder than tyres can";
     // It stays stopped and straight.
@@ -105,14 +110,15 @@ TEST_F(BusDriving, TurningCircleAtFullLockIsTwentyToTwentyFiveMetres) {
     Vec3 p;
     Quat r;
     float turned = 0.0f, lastYaw = w.bus->transform().eulerAngles().y;
-    w.RunUntil([&] { return turned >= 370.0f; }, 60.0f, [&] {
-        w.HoldSpeed(2.5f);
-        w.bus->wheels[0].collider->GetWorldPose(p, r);
-        trace.push_back(p);
-        float yaw = w.bus->transform().eulerAngles().y;
-        turned += std::abs(math::DeltaAngle(lastYaw, yaw));
-        lastYaw = yaw;
-    });
+    w.RunUntil([&] { return turned >= 370.0f; }, 60.0f,
+               [&] {
+                   w.HoldSpeed(2.5f);
+                   w.bus->wheels[0].collider->GetWorldPose(p, r);
+                   trace.push_back(p);
+                   float yaw = w.bus->transform().eulerAngles().y;
+                   turned += std::abs(math::DeltaAngle(lastYaw, yaw));
+                   lastYaw = yaw;
+               });
     ASSERT_GE(turned, 360.0f);
     float diameter = 0.0f;
     for (size_t i = 0; i < trace.size(); i += 3)
@@ -150,15 +156,16 @@ TEST(BusStability, FullLockAtFortyKmhDoesNotTipTheBus) {
                 const float yaw = w.bus->transform().eulerAngles().y;
                 turned += std::abs(math::DeltaAngle(lastYaw, yaw));
                 lastYaw = yaw;
-                lateralSum += std::abs(w.body().angularVelocity().y) * glm::length(w.body().velocity());
+                lateralSum +=
+                    std::abs(w.body().angularVelocity().y) * glm::length(w.body().velocity());
                 ++frames;
             });
         }
         const std::string how = fullLockAtSpeed ? " (whole lock)" : " (speed-dependent lock)";
         BusTestWorld::Figure("worst lean at full lock, 40 km/h" + how, worstTilt, "degrees");
         BusTestWorld::Figure("front wheels at full lock, 40 km/h" + how, lock, "degrees");
-        BusTestWorld::Figure("mean sideways acceleration in the turn" + how, lateralSum / static_cast<float>(frames),
-                             "m/s2");
+        BusTestWorld::Figure("mean sideways acceleration in the turn" + how,
+                             lateralSum / static_cast<float>(frames), "m/s2");
         EXPECT_GT(turned, 180.0f) << how;  // it really went round
         EXPECT_LT(worstTilt, 8.0f) << how;
         EXPECT_GE(fewestGrounded, 3) << how;
@@ -213,8 +220,10 @@ TEST_F(BusDriving, TyreModelsFollowTheirWheels) {
         Vec3 p;
         Quat r;
         wheel.collider->GetWorldPose(p, r);
-        EXPECT_LT(glm::length(wheel.model->position() - p), 1e-4f) << wheel.model->gameObject().name();
-        EXPECT_LT(math::Angle(wheel.model->rotation(), r), 0.01f) << wheel.model->gameObject().name();
+        EXPECT_LT(glm::length(wheel.model->position() - p), 1e-4f)
+            << wheel.model->gameObject().name();
+        EXPECT_LT(math::Angle(wheel.model->rotation(), r), 0.01f)
+            << wheel.model->gameObject().name();
     }
     // The front models are turned by the steering, the rear ones are not.
     const Vec3 busForward = w.bus->transform().forward();
@@ -223,7 +232,7 @@ TEST_F(BusDriving, TyreModelsFollowTheirWheels) {
 }
 
 class BusOnSlope : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         w.AddSlope(0.10f);
         const Quat uphill = math::AngleAxis(-std::atan(0.10f) * math::kRad2Deg, math::kRight);
@@ -242,7 +251,8 @@ TEST_F(BusOnSlope, HandbrakeAloneHoldsTheBusOnATenPercentSlope) {
     w.bus->SetHandbrakeInput(1.0f);
     w.Run(3.0f);
     const float creep = CreepOver(10.0f);
-    BusTestWorld::Figure("creep on a 10 % slope with the handbrake over 10 s", creep * 1000.0f, "mm");
+    BusTestWorld::Figure("creep on a 10 % slope with the handbrake over 10 s", creep * 1000.0f,
+                         "mm");
     EXPECT_LT(creep, 0.01f);
     EXPECT_LT(std::abs(w.speed()), 0.01f);
 }
@@ -272,7 +282,8 @@ TEST(SixWheelBus, DrivesTurnsAndStopsOnBothRearAxles) {
     ASSERT_EQ(w.bus->wheels.size(), 6u);
     w.Settle();
     EXPECT_EQ(w.bus->groundedWheels(), 6);
-    for (int i = 2; i < 6; ++i) EXPECT_GT(w.bus->wheels[i].collider->sprungMass(), 1000.0f) << "slot " << i + 1;
+    for (int i = 2; i < 6; ++i)
+        EXPECT_GT(w.bus->wheels[i].collider->sprungMass(), 1000.0f) << "slot " << i + 1;
     w.bus->SetThrottleInput(1.0f);
     float t = w.RunUntil([&] { return w.speed() >= 50.0f * kKmh; }, 40.0f);
     BusTestWorld::Figure("six-wheel 15 t bus 0 to 50 km/h", t, "s");

@@ -24,7 +24,7 @@
 namespace eng::testing {
 
 class BusTestWorld {
-public:
+  public:
     BusTestWorld() {
         RegisterPhysicsTypes();
         RegisterVehicleTypes();
@@ -53,14 +53,17 @@ public:
         box->size = Vec3(400.0f, 2.0f, 400.0f);
         box->center = Vec3(0.0f, -1.0f, 0.0f);
         box->friction = 1.0f;
-        g->transform().SetRotation(math::AngleAxis(-std::atan(grade) * math::kRad2Deg, math::kRight));
+        g->transform().SetRotation(
+            math::AngleAxis(-std::atan(grade) * math::kRad2Deg, math::kRight));
         return g;
     }
 
     /// The bare bus, its wheels on the road at `position`, facing along `rotation`.
-    VehiclePhysics* AddBus(const BusChassisSpec& spec = {}, Vec3 position = Vec3(0.0f), Quat rotation = math::kIdentity) {
+    VehiclePhysics* AddBus(const BusChassisSpec& spec = {}, Vec3 position = Vec3(0.0f),
+                           Quat rotation = math::kIdentity) {
         GameObject* root = BuildBusChassis(spec);
-        root->transform().SetPositionAndRotation(position + rotation * Vec3(0.0f, 0.02f, 0.0f), rotation);
+        root->transform().SetPositionAndRotation(position + rotation * Vec3(0.0f, 0.02f, 0.0f),
+                                                 rotation);
         bus = root->GetComponent<VehiclePhysics>();
         return bus;
     }

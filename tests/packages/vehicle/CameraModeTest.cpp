@@ -18,14 +18,15 @@ namespace eng::testing {
 namespace {
 
 class CameraModes : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         w.AddFlatGround();
         w.AddBus({}, Vec3(0.0f), math::Euler(0.0f, 90.0f, 0.0f));  // facing +x
         GameObject& bus = w.bus->gameObject();
         eye = GameObject::Create("CameraSopir");
         eye->transform().SetParent(&bus.transform(), false);
-        eye->transform().SetLocalPositionAndRotation(Vec3(-0.6f, 2.3f, 5.2f), math::Euler(8.0f, 0.0f, 0.0f));
+        eye->transform().SetLocalPositionAndRotation(Vec3(-0.6f, 2.3f, 5.2f),
+                                                     math::Euler(8.0f, 0.0f, 0.0f));
         mirrors = GameObject::Create("SpionSet");
         mirrors->transform().SetParent(&bus.transform(), false);
         mirrors->SetActive(false);
@@ -99,7 +100,7 @@ TEST_F(CameraModes, DriverViewForgetsAnEyePointThatWasDestroyed) {
 }
 
 class OrbitMode : public CameraModes {
-protected:
+  protected:
     void Start(float yaw = 0.0f, float pitch = 20.0f) {
         mirrors->SetActive(true);
         Rig().SetRotation(math::Euler(pitch, yaw, 0.0f));
@@ -258,7 +259,7 @@ TEST_F(OrbitMode, CameraStaysInFrontOfAWallButNotOfTheBusItself) {
 
 // Feeds one queued input change per frame where the platform does, before the UI reads it.
 class ScriptedInput : public System {
-public:
+  public:
     explicit ScriptedInput(Engine& engine) : engine_(engine) {}
     int order() const override { return -100; }
     void BeginFrame() override {
@@ -268,13 +269,13 @@ public:
     }
     std::deque<std::function<void(InputState&)>> queue;
 
-private:
+  private:
     Engine& engine_;
 };
 
 // Runs a mode after every other per-frame step, as the driving camera does.
 class ModeRunner : public Component {
-public:
+  public:
     VehicleCameraMode* mode = nullptr;
     Transform* target = nullptr;
     void LateUpdate() override { mode->Step(transform(), target); }
@@ -303,7 +304,9 @@ TEST_F(OrbitMode, TheUiDecidesWhichTouchesAreOverControlsWhenNoOneElseDoes) {
     // A finger on the wheel, dragged far across the screen: the view does not move.
     script->queue.push_back([](InputState& in) { in.TouchDown(1, {150, 150}); });
     for (int i = 1; i <= 8; ++i)
-        script->queue.push_back([i](InputState& in) { in.TouchMove(1, {150.0f + 100.0f * i, 150}); });
+        script->queue.push_back([i](InputState& in) {
+            in.TouchMove(1, {150.0f + 100.0f * i, 150});
+        });
     // A finger on the open road turns it.
     script->queue.push_back([](InputState& in) { in.TouchDown(2, {900, 500}); });
     script->queue.push_back([](InputState& in) { in.TouchMove(2, {1000, 500}); });

@@ -10,7 +10,9 @@ namespace {
 constexpr float kDt = 0.02f;
 
 // Wheel rpm at which the output side of the gearbox turns at `rpm` in the current gear.
-float WheelRpmFor(const Powertrain& p, float rpm) { return rpm / p.OverallRatio(); }
+float WheelRpmFor(const Powertrain& p, float rpm) {
+    return rpm / p.OverallRatio();
+}
 
 void Hold(Powertrain& p, float throttle, float wheelRpm, float seconds) {
     for (float t = 0; t < seconds; t += kDt) p.Step(throttle, wheelRpm, kDt);

@@ -15,7 +15,7 @@ namespace eng::testing {
 namespace {
 
 class WheelBinding : public ::testing::Test {
-protected:
+  protected:
     VehiclePhysics* Chassis(bool six) {
         BusChassisSpec spec;
         spec.sixWheels = six;
@@ -76,8 +76,9 @@ TEST(VehicleInputs, ValuesAreClampedAndNonNumbersReadAsZero) {
     VehiclePhysics* v = w.AddBus();
     struct Case {
         float in, steer, throttle, brake;
-    } cases[] = {{0.5f, 0.5f, 0.5f, 0.5f},     {-0.5f, -0.5f, -0.5f, 0.0f}, {3.0f, 1.0f, 1.0f, 1.0f},
-                 {-3.0f, -1.0f, -1.0f, 0.0f}, {NAN, 0.0f, 0.0f, 0.0f},     {INFINITY, 0.0f, 0.0f, 0.0f}};
+    } cases[] = {{0.5f, 0.5f, 0.5f, 0.5f}, {-0.5f, -0.5f, -0.5f, 0.0f},
+                 {3.0f, 1.0f, 1.0f, 1.0f}, {-3.0f, -1.0f, -1.0f, 0.0f},
+                 {NAN, 0.0f, 0.0f, 0.0f},  {INFINITY, 0.0f, 0.0f, 0.0f}};
     for (const Case& c : cases) {
         v->SetInputs(c.in, c.in, c.in, c.in);
         EXPECT_EQ(v->steerInput(), c.steer) << c.in;
@@ -89,14 +90,14 @@ TEST(VehicleInputs, ValuesAreClampedAndNonNumbersReadAsZero) {
 
 // Writes like the game's input component: every physics step.
 class StepWriter : public Component {
-public:
+  public:
     VehiclePhysics* vehicle = nullptr;
     float value = 0.0f;
     void FixedUpdate() override { vehicle->SetHandbrakeInput(value); }
 };
 // Writes like the parking panel: every frame, while it is engaged.
 class FrameWriter : public Component {
-public:
+  public:
     VehiclePhysics* vehicle = nullptr;
     bool engaged = false;
     void Update() override {
@@ -105,7 +106,7 @@ public:
 };
 // Records what the physics step applied.
 class Probe : public Component {
-public:
+  public:
     VehiclePhysics* vehicle = nullptr;
     std::vector<float> applied;
     void Update() override { applied.push_back(vehicle->appliedHandbrake()); }
@@ -171,13 +172,13 @@ TEST(VehicleFaults, AnEmptyWheelSlotIsReportedAndTheOthersStillWork) {
 
 // A camera rig component as the game authors it: the two package modes as fields.
 class TestCameraRig : public Component {
-public:
+  public:
     DriverCameraMode driver;
     OrbitCameraMode orbit;
 };
 
 class SceneFields : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         static bool registered = false;  // field tables append on every registration
         if (!registered)
@@ -215,17 +216,22 @@ nlohmann::json BusDocument() {
           {{"mass", 11000.0},
            {"maxSteerAngle", 33.0},
            {"driveSecondRearAxle", true},
-           {"wheels", json::array({{{"collider", 11}, {"model", 20}}, {{"collider", 13}, {"model", 21}}})},
+           {"wheels",
+            json::array({{{"collider", 11}, {"model", 20}}, {{"collider", 13}, {"model", 21}}})},
            {"powertrain",
-            {{"torqueCurve", json::array({json::array({700, 500}), json::array({1500, 900}), json::array({2300, 600})})},
+            {{"torqueCurve", json::array({json::array({700, 500}), json::array({1500, 900}),
+                                          json::array({2300, 600})})},
              {"gearRatios", json::array({3.0, 1.5, 1.0})},
              {"finalDrive", 5.0}}}}}},
         {{"type", "VehicleSound"}, {"id", 4}, {"fields", {{"vehicle", 3}, {"hornClip", "horn"}}}},
         {{"type", "TestCameraRig"},
          {"id", 5},
-         {"fields", {{"Driver", {{"fieldOfView", 80.0}}}, {"Orbit", {{"distance", 14.0}, {"maxDistance", 40.0}}}}}},
+         {"fields",
+          {{"Driver", {{"fieldOfView", 80.0}}},
+           {"Orbit", {{"distance", 14.0}, {"maxDistance", 40.0}}}}}},
     });
-    objects.push_back({{"id", 1}, {"name", "Bus"}, {"tag", "Player"}, {"components", busComponents}});
+    objects.push_back(
+        {{"id", 1}, {"name", "Bus"}, {"tag", "Player"}, {"components", busComponents}});
     objects.push_back({{"id", 10},
                        {"name", "WheelFL_Colliders"},
                        {"parent", 1},
@@ -278,8 +284,10 @@ TEST_F(SceneFields, AWrongValueOrUnknownFieldIsOneErrorLineAndLoadsNothing) {
     for (const Case& c : cases) {
         nlohmann::json doc = BusDocument();
         auto& fields = doc["objects"][0]["components"][1]["fields"];
-        if (c.where.empty()) fields[c.bad] = c.value;
-        else fields[c.where][c.bad] = c.value;
+        if (c.where.empty())
+            fields[c.bad] = c.value;
+        else
+            fields[c.where][c.bad] = c.value;
         w.world.ClearLog();
         auto roots = Read(doc);
         EXPECT_TRUE(roots.empty()) << c.bad;
@@ -295,13 +303,15 @@ TEST(VehicleTypes, RegistrationIsSafeTwiceAndListsTheCallableMethods) {
     const TypeInfo* sound = TypeRegistry::Get().Find("VehicleSound");
     ASSERT_NE(physics, nullptr);
     ASSERT_NE(sound, nullptr);
-    for (const char* m : {"Generate", "SetSteerInput", "SetThrottleInput", "SetBrakeInput", "SetHandbrakeInput"})
+    for (const char* m :
+         {"Generate", "SetSteerInput", "SetThrottleInput", "SetBrakeInput", "SetHandbrakeInput"})
         EXPECT_NE(physics->FindMethod(m), nullptr) << m;
     for (const char* m : {"Horn", "SpecialHorn", "BrakeHold", "BrakeRelease", "BrakeStop"})
         EXPECT_NE(sound->FindMethod(m), nullptr) << m;
     // A second registration must not duplicate the record fields.
     int curveFields = 0;
-    for (const auto& f : detail::StructTable<Powertrain>()) curveFields += f.name == "torqueCurve" ? 1 : 0;
+    for (const auto& f : detail::StructTable<Powertrain>())
+        curveFields += f.name == "torqueCurve" ? 1 : 0;
     EXPECT_EQ(curveFields, 1);
 }
 

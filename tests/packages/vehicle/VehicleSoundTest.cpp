@@ -12,7 +12,7 @@ namespace eng::testing {
 namespace {
 
 class BusSound : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         w.AddFlatGround();
         w.AddBus();
@@ -39,7 +39,9 @@ protected:
         s->playOnAwake = false;
         return s;
     }
-    const NullAudioBackend::Voice* EngineVoice(const std::string& clip) { return w.recorder().FindVoice(clip); }
+    const NullAudioBackend::Voice* EngineVoice(const std::string& clip) {
+        return w.recorder().FindVoice(clip);
+    }
 
     BusTestWorld w;
     VehicleSound* sound = nullptr;
@@ -150,7 +152,7 @@ TEST_F(BusSound, ButtonsReachTheSoundsByName) {
 }
 
 class FinishFlag : public BusSound {
-protected:
+  protected:
     GameObject* AddTrigger(const std::string& tag, float z) {
         GameObject* o = GameObject::Create("Volume " + tag);
         o->SetTag(tag);
