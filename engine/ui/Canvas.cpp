@@ -49,22 +49,16 @@ void Canvas::Awake() {
 }
 
 void Canvas::OnEnable() {
-    if (UiSystem* ui = gameObject().engine().GetSystem<UiSystem>()) {
-        ui->AddCanvas(this);
-        registered_ = true;
-    }
+    if (UiSystem* ui = gameObject().engine().GetSystem<UiSystem>()) ui->AddCanvas(this);
 }
 
+// Removal is unconditional: the UI system may have picked this canvas up when it was created.
 void Canvas::OnDisable() {
-    if (registered_)
-        if (UiSystem* ui = gameObject().engine().GetSystem<UiSystem>()) ui->RemoveCanvas(this);
-    registered_ = false;
+    if (UiSystem* ui = gameObject().engine().GetSystem<UiSystem>()) ui->RemoveCanvas(this);
 }
 
 Canvas::~Canvas() {
-    if (registered_)
-        if (Engine* e = Engine::CurrentOrNull(); e && e == &gameObject().engine())
-            if (UiSystem* ui = e->GetSystem<UiSystem>()) ui->RemoveCanvas(this);
+    if (UiSystem* ui = gameObject().engine().GetSystem<UiSystem>()) ui->RemoveCanvas(this);
 }
 
 void Canvas::Register() {

@@ -34,9 +34,6 @@ class Canvas : public Component {
     void OnDisable() override;
     ~Canvas() override;
     static void Register();
-
-  private:
-    bool registered_ = false;
 };
 
 }  // namespace eng

@@ -152,3 +152,24 @@ TEST_F(DrawListTest, TheRenderSystemReceivesTheListAfterItsCameras) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UiSystemLateStart, CanvasesMadeBeforeTheSystemAreDrawnAndForgottenWhenDestroyed) {
+    RegisterUiTypes();
+    Engine engine;
+    GameObject* early = GameObject::Create("Early");
+    early->AddComponent<Canvas>();
+    GameObject* panel = GameObject::Create("Panel");
+    panel->transform().SetParent(&early->transform(), false);
+    panel->AddComponent<UiImage>();
+    auto* ui = engine.AddSystem(std::make_unique<UiSystem>(engine));
+    ASSERT_EQ(ui->RootCanvases().size(), 1u);
+    EXPECT_EQ(ui->BuildDrawList().vertices.size(), 4u);
+    engine.Destroy(early);
+    engine.RunFrames(1);
+    EXPECT_TRUE(ui->RootCanvases().empty());
+    EXPECT_TRUE(ui->BuildDrawList().vertices.empty());
+}
+
+}  // namespace
