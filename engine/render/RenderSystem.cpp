@@ -379,9 +379,14 @@ void RenderSystem::Render() {
     for (Renderer* r : renderers_) r->SetVisible(false);
 
     std::vector<Camera*> sorted = SortedCameras();
-    // The shadow map follows the camera that shows the world on screen.
-    Camera* shadowCamera = Camera::main();
-    if (!shadowCamera || shadowCamera->targetTexture)
+    // The shadow map follows the camera that shows the world on screen: the main one if it does.
+    Camera* shadowCamera = nullptr;
+    for (Camera* c : cameras_)
+        if (c->gameObject().CompareTag("MainCamera") && !c->targetTexture) {
+            shadowCamera = c;
+            break;
+        }
+    if (!shadowCamera)
         for (Camera* c : sorted)
             if (!c->targetTexture) {
                 shadowCamera = c;

@@ -3,8 +3,10 @@
 // a mirror camera; and the same picture from an OpenGL ES context.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -338,6 +340,65 @@ TEST_F(WindowTest, AnOpenGlEsContextDrawsTheSamePicture) {
                       std::abs(core.rgba[i + 2] - es.rgba[i + 2]) >
                   12;
     EXPECT_LT(differ, static_cast<int>(core.rgba.size() / 4 / 1000)) << differ << " pixels differ";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WindowTest, EmissionSheetsShowTheFrameTheirScaleAndOffsetPick) {
+    Open();
+    RenderSettings::SetAmbientLight(Color(0, 0, 0, 1));
+    // A two-frame strip, red then blue, on an otherwise black lit material: the picture is the
+    // emission alone, so each offset must show one frame's colour.
+    auto sheet = std::make_shared<Texture>(2, 1);
+    sheet->SetPixel(0, 0, Color(1, 0, 0, 1));
+    sheet->SetPixel(1, 0, Color(0, 0, 1, 1));
+    sheet->filter = TextureFilter::Nearest;
+    sheet->mipmaps = false;
+    sheet->MarkChanged();
+    auto lamp = Material::Make("LampuStroboOn", Color(0, 0, 0, 1));
+    lamp->SetTexture("_EmissionMap", sheet);
+    lamp->SetColor("_EmissionColor", Color(1));  // white: the sheet as it is
+    Box("Strobo", Vec3(0, 0, 5), lamp, Primitives::Quad(4, 4));
+    GameObject* camObj = engine->CreateObject("Cam");
+    Camera* cam = camObj->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color(0, 0, 0, 1);
+    lamp->SetVector("_EmissionMapScaleOffset", Vec4(0.5f, 1, 0, 0));
+    Step();
+    EXPECT_TRUE(Near(PixelAt(Read(), 640, 360), {255, 0, 0}, 2));
+    lamp->SetVector("_EmissionMapScaleOffset", Vec4(0.5f, 1, 0.5f, 0));
+    Step();
+    EXPECT_TRUE(Near(PixelAt(Read(), 640, 360), {0, 0, 255}, 2));
+    lamp->SetColor("_EmissionColor", Color(0, 1, 0, 1));  // a green pass tints the blue frame to black
+    Step();
+    EXPECT_TRUE(Near(PixelAt(Read(), 640, 360), {0, 0, 0}, 2));
+}
+
+TEST_F(WindowTest, AResizedWindowIsDrawnAtItsNewSize) {
+    Open();
+    World w = BuildWorld(*engine);
+    (void)w;
+    Step();
+    PlatformEvent resize;
+    resize.type = PlatformEventType::Resize;
+    resize.size = Vec2(960, 540);
+    ASSERT_TRUE(platform->PushEvent(resize));
+    for (int i = 0; i < 60 && engine->input().screenWidth() != 960; ++i) {
+        Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(engine->input().screenWidth(), 960);
+    ASSERT_EQ(engine->input().screenHeight(), 540);
+    Step();
+    Image img = Read();
+    EXPECT_EQ(img.width, 960);
+    Rgb sky = PixelAt(img, 900, 530);
+    EXPECT_GT(sky.b, sky.r + 40);
+    Rgb ground = PixelAt(img, 480, 20);
+    EXPECT_GT(ground.g, ground.r + 20);
+    EXPECT_EQ(w.camera->pixelWidth(), 960);
 }
 
 }  // namespace

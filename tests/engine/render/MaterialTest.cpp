@@ -116,3 +116,29 @@ TEST_F(RendererMaterials, SubMeshesUseTheirSlotAndReuseTheLastOne) {
 }
 
 }  // namespace
+
+#include "engine/core/Reflect.h"
+#include "engine/render/RenderTypes.h"
+
+namespace {
+
+TEST(RenderTypes, ComponentsAreRegisteredWithTheirFieldsAndBaseFields) {
+    RegisterRenderTypes();
+    RegisterRenderTypes();  // idempotent
+    const TypeRegistry& reg = TypeRegistry::Get();
+    for (const char* name : {"MeshFilter", "MeshRenderer", "Camera", "Light", "LineRenderer", "ParticleSystem",
+                             "Terrain", "TextMesh", "SceneRenderSettings"}) {
+        const TypeInfo* t = reg.Find(name);
+        ASSERT_NE(t, nullptr) << name;
+        EXPECT_TRUE(t->factory) << name;
+    }
+    EXPECT_NE(reg.Find("MeshRenderer")->FindField("materials"), nullptr);
+    EXPECT_NE(reg.Find("LineRenderer")->FindField("castShadows"), nullptr);
+    EXPECT_NE(reg.Find("Camera")->FindField("targetTexture"), nullptr);
+    EXPECT_NE(reg.Find("ParticleSystem")->FindMethod("Play"), nullptr);
+    Engine engine;
+    GameObject* o = engine.CreateObject("ByName");
+    EXPECT_NE(dynamic_cast<Light*>(o->AddComponent("Light")), nullptr);
+}
+
+}  // namespace
