@@ -15,6 +15,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/TerrainCollider.h"
 #include "engine/physics/WheelCollider.h"
+#include "packages/carmotor/CarMotor.h"
 #include "packages/vehicle/BusChassis.h"
 #include "packages/vehicle/RegisterVehicleTypes.h"
 #include "packages/vehicle/VehiclePhysics.h"
@@ -64,49 +65,34 @@ void AddRoad() {
     road->AddComponent<MeshCollider>()->sharedMesh = mesh;
 }
 
-// Holds a cruising speed with its rear wheels, the way traffic rolls along a lane.
-class CruisingCar : public Component {
+// Holds a cruising speed through the car motor, the way traffic rolls along a lane.
+class LaneCruise : public Component {
   public:
     float cruise = 10.0f;
-    std::vector<WheelCollider*> wheels;
-    Rigidbody* body = nullptr;
+    CarMotor* motor = nullptr;
     void FixedUpdate() override {
-        const float speed = glm::dot(body->velocity(), transform().forward());
-        const float torque = math::Clamp((cruise - speed) * 400.0f, -800.0f, 800.0f);
-        for (size_t i = 0; i < wheels.size(); ++i) {
-            wheels[i]->motorTorque = i >= 2 && torque > 0.0f ? torque : 0.0f;
-            wheels[i]->brakeTorque = torque < 0.0f ? -torque : 0.0f;
-        }
+        const float error = cruise - motor->currentSpeed();
+        motor->Move(0.0f, math::Clamp(error * 0.3f, 0.0f, 1.0f),
+                    math::Clamp(-error * 0.3f, 0.0f, 1.0f), 0.0f);
     }
 };
 
 void AddCar(int index) {
     const int lane = index % 4;
     const bool northbound = lane >= 2;
-    const float x = 0.5f * kTile + (lane - 1.5f) * 3.5f;
+    const float x = 0.5f * kTile + (static_cast<float>(lane) - 1.5f) * 3.5f;
     const float z = 300.0f + 12.0f * static_cast<float>(index / 4);
     GameObject* car = GameObject::Create("Car");
     car->SetTag("Car");
-    car->transform().SetPositionAndRotation(Vec3(x, GroundHeight(0.5f * kTile, z) + 0.2f, z),
+    car->transform().SetPositionAndRotation(Vec3(x, GroundHeight(0.5f * kTile, z) + 0.3f, z),
                                             math::Euler(0.0f, northbound ? 0.0f : 180.0f, 0.0f));
-    auto* body = car->AddComponent<Rigidbody>();
-    body->mass = 1200.0f;
     auto* box = car->AddComponent<BoxCollider>();
     box->size = Vec3(1.8f, 1.4f, 4.2f);
     box->center = Vec3(0.0f, 1.0f, 0.0f);
-    auto* cruise = car->AddComponent<CruisingCar>();
-    cruise->body = body;
+    auto* motor = car->AddComponent<CarMotor>();  // builds its body and four wheels
+    auto* cruise = car->AddComponent<LaneCruise>();
+    cruise->motor = motor;
     cruise->cruise = 8.0f + static_cast<float>(index % 5);
-    const float places[4][2] = {{-0.75f, 1.3f}, {0.75f, 1.3f}, {-0.75f, -1.3f}, {0.75f, -1.3f}};
-    for (const auto& p : places) {
-        GameObject* holder = GameObject::Create("Wheel");
-        holder->transform().SetParent(&car->transform(), false);
-        holder->transform().SetLocalPosition(Vec3(p[0], 0.5f, p[1]));
-        auto* wheel = holder->AddComponent<WheelCollider>();
-        wheel->radius = 0.32f;
-        wheel->suspensionDistance = 0.2f;
-        cruise->wheels.push_back(wheel);
-    }
 }
 
 struct Scene {
@@ -125,7 +111,18 @@ struct Scene {
         if (withCars)
             for (int i = 0; i < kCars; ++i) AddCar(i);
         engine.RunFrames(120);  // everything settled on its wheels
-        vehicle->SetInputs(0.0f, 0.6f, 0.0f, 0.0f);
+        // With traffic the bus drives up its lane; alone it circles on the tile for as long as the
+        // benchmark runs.
+        vehicle->SetInputs(withCars ? 0.0f : 0.4f, 0.6f, 0.0f, 0.0f);
+    }
+    /// Cars upright with all four wheels on the road: the scene is the one meant.
+    int CarsOnWheels() const {
+        int n = 0;
+        for (GameObject* car : engine.FindAllWithTag("Car"))
+            if (auto* motor = car->GetComponent<CarMotor>())
+                n +=
+                    motor->wheels().GroundedCount() == 4 && car->transform().up().y > 0.95f ? 1 : 0;
+        return n;
     }
     Engine engine;
     PhysicsSystem* physics = nullptr;
@@ -140,6 +137,7 @@ void BM_PhysicsStepBusAndTraffic(benchmark::State& state) {
     state.counters["bodies"] = s.bodies;
     state.counters["wheels"] = s.wheels;
     state.counters["busKmh"] = scene.vehicle->speedKmh();
+    state.counters["carsOnWheels"] = static_cast<double>(scene.CarsOnWheels());
 }
 BENCHMARK(BM_PhysicsStepBusAndTraffic)->Unit(benchmark::kMillisecond);
 
