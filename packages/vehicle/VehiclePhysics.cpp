@@ -201,7 +201,10 @@ void VehiclePhysics::MeasureGeometry() {
     float rearSum = 0.0f;
     int rearCount = 0;
     for (int i = 2; i < static_cast<int>(wheels.size()); ++i)
-        if (has(i)) rearSum += local(i).z, ++rearCount;
+        if (has(i)) {
+            rearSum += local(i).z;
+            ++rearCount;
+        }
     rearAxleZ_ = rearSum / static_cast<float>(rearCount);
     wheelbase_ = std::max(0.1f, 0.5f * (fl.z + fr.z) - rearAxleZ_);
     track_ = std::abs(fl.x - fr.x);
@@ -241,7 +244,10 @@ float VehiclePhysics::DrivenWheelRpm() const {
     float sum = 0.0f;
     int count = 0;
     for (int i = 0; i < static_cast<int>(wheels.size()); ++i)
-        if (IsDriven(i) && wheels[i].collider) sum += wheels[i].collider->rpm(), ++count;
+        if (IsDriven(i) && wheels[i].collider) {
+            sum += wheels[i].collider->rpm();
+            ++count;
+        }
     if (count > 0) return sum / static_cast<float>(count);
     const float radius = !wheels.empty() && wheels[0].collider ? wheels[0].collider->radius : 0.5f;
     return speed_ / (2.0f * math::kPi * radius) * 60.0f;
@@ -265,15 +271,19 @@ void VehiclePhysics::FixedUpdate() {
     float drive = 0.0f;
     float pedalBrake = brake_;
     if (throttle_ > 0.001f) {
-        if (powertrain.reverse() && speed_ < -directionChangeSpeed)
+        if (powertrain.reverse() && speed_ < -directionChangeSpeed) {
             pedalBrake = std::max(pedalBrake, throttle_);
-        else
-            powertrain.SetReverse(false), drive = throttle_;
+        } else {
+            powertrain.SetReverse(false);
+            drive = throttle_;
+        }
     } else if (throttle_ < -0.001f) {
-        if (!powertrain.reverse() && speed_ > directionChangeSpeed)
+        if (!powertrain.reverse() && speed_ > directionChangeSpeed) {
             pedalBrake = std::max(pedalBrake, -throttle_);
-        else
-            powertrain.SetReverse(true), drive = -throttle_;
+        } else {
+            powertrain.SetReverse(true);
+            drive = -throttle_;
+        }
     }
 
     float torque = powertrain.Step(drive, DrivenWheelRpm(), dt);
@@ -319,10 +329,8 @@ void VehiclePhysics::ApplySteering(float dt) {
         const float inner =
             std::atan(wheelbase_ / std::max(0.01f, radius - 0.5f * track_)) * math::kRad2Deg;
         const float outer = std::atan(wheelbase_ / (radius + 0.5f * track_)) * math::kRad2Deg;
-        if (steerAngle_ > 0.0f)
-            right = inner, left = outer;
-        else
-            left = -inner, right = -outer;
+        left = steerAngle_ > 0.0f ? outer : -inner;
+        right = steerAngle_ > 0.0f ? inner : -outer;
     }
     if (wheels.size() > 0 && wheels[0].collider) wheels[0].collider->steerAngle = left;
     if (wheels.size() > 1 && wheels[1].collider) wheels[1].collider->steerAngle = right;
