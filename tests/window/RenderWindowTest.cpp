@@ -95,6 +95,12 @@ protected:
         return o;
     }
 
+    void TearDown() override {
+        engine.reset();
+        EXPECT_EQ(log.Count(LogLevel::Error), 0) << "the GL backend or the platform reported errors";
+    }
+
+    ScopedLogCapture log;
     std::unique_ptr<Engine> engine;
     PlatformSystem* platform = nullptr;
     RenderSystem* render = nullptr;

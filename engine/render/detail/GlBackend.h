@@ -85,6 +85,8 @@ private:
     void BindInstances(const std::vector<Mat4>& instances);
     void PointInstanceAttributes(uint32_t firstInstance);
     ProgramObject& ProgramFor(const Material& m);
+    /// Reports GL errors raised since the last check (a few times, then it stays quiet).
+    void CheckErrors(const char* where);
 
     GlBackendOptions options_;
     std::shared_ptr<Device> device_ = std::make_shared<Device>();
@@ -112,6 +114,7 @@ private:
     GLuint shadowFbo_ = 0, shadowTexture_ = 0;
     int shadowSize_ = 0;
     bool shadowValid_ = false;
+    int glErrorsReported_ = 0;
     std::vector<float> scratch_;
     std::vector<uint8_t> rowScratch_;
 };

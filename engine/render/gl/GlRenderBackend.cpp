@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <fmt/format.h>
+
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 
@@ -490,7 +492,16 @@ void GlRenderBackend::DrawUi(const UiDrawList& list) {
     glEnable(GL_DEPTH_TEST);
 }
 
+void GlRenderBackend::CheckErrors(const char* where) {
+    for (GLenum err = glGetError(); err != GL_NO_ERROR; err = glGetError()) {
+        if (glErrorsReported_ >= 5) continue;
+        ++glErrorsReported_;
+        Log::Error("GL error 0x" + fmt::format("{:04x}", err) + " in " + where);
+    }
+}
+
 void GlRenderBackend::Present() {
+    CheckErrors("the frame");
     if (!frameFbo_) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
