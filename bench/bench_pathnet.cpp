@@ -3,9 +3,9 @@
 // last benchmark reports the ratios between them.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <boost/graph/adjacency_list.hpp>
 #include <boost/graph/astar_search.hpp>
-#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -24,9 +24,9 @@
 
 namespace {
 
+using eng::Vec3;
 using trayek::PnNodeMap;
 using trayek::PnWaypoint;
-using eng::Vec3;
 
 constexpr int kColumns = 200, kRows = 100;  // 20,000 junctions 40 m apart: an 8 km by 4 km town
 constexpr int kQueries = 24;
@@ -45,16 +45,20 @@ struct RoadGrid {
     double meanExpansions = 0.0;
 };
 
-int IdAt(int column, int row) { return 7 * (row * kColumns + column) + 3; }  // sparse, not slots
+int IdAt(int column, int row) {
+    return 7 * (row * kColumns + column) + 3;
+}  // sparse, not slots
 
 RoadGrid MakeGrid() {
     RoadGrid g;
     std::mt19937 rng(424242);
-    std::uniform_real_distribution<float> jitter(-8.0f, 8.0f), height(0.0f, 3.0f), chance(0.0f, 1.0f);
+    std::uniform_real_distribution<float> jitter(-8.0f, 8.0f), height(0.0f, 3.0f),
+        chance(0.0f, 1.0f);
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kColumns; ++c)
-            g.nodes.emplace_back(IdAt(c, r), Vec3(40.0f * static_cast<float>(c) + jitter(rng), height(rng),
-                                                  40.0f * static_cast<float>(r) + jitter(rng)));
+            g.nodes.emplace_back(IdAt(c, r),
+                                 Vec3(40.0f * static_cast<float>(c) + jitter(rng), height(rng),
+                                      40.0f * static_cast<float>(r) + jitter(rng)));
     auto road = [&](int a, int b) {
         const float p = chance(rng);
         if (p < 0.08f) return;  // no road here
@@ -71,8 +75,10 @@ RoadGrid MakeGrid() {
         }
     for (const trayek::PnNode& n : g.nodes) g.map.Put(trayek::PnNode(n.nodeID, n.position));
     for (const Link& l : g.links) {
-        if (l.type != trayek::PathnetConnectionTypes::UnidirectionalBToA) g.map.Find(l.a)->AddConnection(l.b, l.disabled);
-        if (l.type != trayek::PathnetConnectionTypes::UnidirectionalAToB) g.map.Find(l.b)->AddConnection(l.a, l.disabled);
+        if (l.type != trayek::PathnetConnectionTypes::UnidirectionalBToA)
+            g.map.Find(l.a)->AddConnection(l.b, l.disabled);
+        if (l.type != trayek::PathnetConnectionTypes::UnidirectionalAToB)
+            g.map.Find(l.b)->AddConnection(l.a, l.disabled);
     }
     // Trips of every length across town, kept only when a route exists.
     std::uniform_int_distribution<int> column(0, kColumns - 1), row(0, kRows - 1);
@@ -131,8 +137,9 @@ std::vector<Vec3> RouteWith(Search& search, PnNodeMap& map, int s, int t) {
 
 // ---------------------------------------------------------------- the Boost Graph Library
 
-using BoostGraph = boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS, boost::no_property,
-                                         boost::property<boost::edge_weight_t, float>>;
+using BoostGraph =
+    boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS, boost::no_property,
+                          boost::property<boost::edge_weight_t, float>>;
 using Vertex = boost::graph_traits<BoostGraph>::vertex_descriptor;
 
 struct BoostSide {
@@ -169,7 +176,9 @@ struct StraightLine : boost::astar_heuristic<BoostGraph, float> {
     const std::vector<Vec3>* positions;
     Vertex goal;
     StraightLine(const std::vector<Vec3>& p, Vertex g) : positions(&p), goal(g) {}
-    float operator()(Vertex v) const { return trayek::PnDistance((*positions)[v], (*positions)[goal]); }
+    float operator()(Vertex v) const {
+        return trayek::PnDistance((*positions)[v], (*positions)[goal]);
+    }
 };
 struct GoalReached {};
 struct StopAtGoal : boost::default_astar_visitor {
@@ -182,7 +191,8 @@ struct StopAtGoal : boost::default_astar_visitor {
 
 std::vector<Vec3> BoostRoute(int s, int t) {
     BoostSide& b = Boost();
-    const Vertex start = static_cast<Vertex>(Grid().map.SlotOf(s)), goal = static_cast<Vertex>(Grid().map.SlotOf(t));
+    const Vertex start = static_cast<Vertex>(Grid().map.SlotOf(s)),
+                 goal = static_cast<Vertex>(Grid().map.SlotOf(t));
     std::vector<Vec3> route;
     try {
         boost::astar_search(b.graph, start, StraightLine(b.positions, goal),
@@ -261,7 +271,8 @@ void BM_RouteThroughPathnetComponent(benchmark::State& state) {
                       [&](const trayek::PnPath& path) { answered += path.has_value(); });
         engine.RunFrames(1);
     }
-    if (answered != static_cast<int>(state.iterations())) state.SkipWithError("a request went unanswered");
+    if (answered != static_cast<int>(state.iterations()))
+        state.SkipWithError("a request went unanswered");
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
 BENCHMARK(BM_RouteThroughPathnetComponent)->Unit(benchmark::kMicrosecond);
@@ -273,9 +284,11 @@ void BM_Ratios(benchmark::State& state) {
     trayek::reference::LiteralPathSearch literal;
     for (const auto& [s, t] : Grid().queries) {
         const std::vector<Vec3> mine = RouteWith(game, map, s, t);
-        if (mine != RouteWith(literal, map, s, t)) return state.SkipWithError("game and literal routes differ");
+        if (mine != RouteWith(literal, map, s, t))
+            return state.SkipWithError("game and literal routes differ");
         const float boost = Length(BoostRoute(s, t)), own = Length(mine);
-        if (std::abs(boost - own) > 1e-4f * own) return state.SkipWithError("Boost found a route of another length");
+        if (std::abs(boost - own) > 1e-4f * own)
+            return state.SkipWithError("Boost found a route of another length");
     }
     auto& sec = Seconds();
     if (!sec.count("game") || !sec.count("reference") || !sec.count("boost"))

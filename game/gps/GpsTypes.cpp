@@ -3,13 +3,14 @@
 
 #include "engine/core/Reflect.h"
 #include "game/gps/Pathnet.h"
-#include "game/gps/PathnetGPS.h"
 #include "game/gps/PathnetConnection.h"
+#include "game/gps/PathnetGPS.h"
 #include "game/gps/PathnetNode.h"
 
 template <>
 inline const std::vector<std::string>& eng::EnumNames<trayek::PathnetConnectionTypes>() {
-    static const std::vector<std::string> names{"Bidirectional", "UnidirectionalAToB", "UnidirectionalBToA"};
+    static const std::vector<std::string> names{"Bidirectional", "UnidirectionalAToB",
+                                                "UnidirectionalBToA"};
     return names;
 }
 

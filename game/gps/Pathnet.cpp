@@ -17,12 +17,18 @@ namespace trayek {
 Pathnet* Pathnet::instance = nullptr;
 
 namespace {
-bool IsFinite(const eng::Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool IsFinite(const eng::Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 }  // namespace
 
-void Pathnet::Awake() { instance = this; }
+void Pathnet::Awake() {
+    instance = this;
+}
 
-void Pathnet::Start() { BuildGraph(); }
+void Pathnet::Start() {
+    BuildGraph();
+}
 
 void Pathnet::OnDestroy() {
     if (instance == this) instance = nullptr;
@@ -51,21 +57,24 @@ void Pathnet::BuildGraph() {
         const std::string& name = child->gameObject().name();
         auto* node = child->gameObject().GetComponent<PathnetNode>();
         if (!node) {
-            eng::Log::Error("Pathnet node object '" + name + "' has no PathnetNode; it is left out.");
+            eng::Log::Error("Pathnet node object '" + name +
+                            "' has no PathnetNode; it is left out.");
             continue;
         }
         if (node->nodeID == -1) {
-            eng::Log::Error("Pathnet node object '" + name + "' has no node ID (-1); it is left out.");
+            eng::Log::Error("Pathnet node object '" + name +
+                            "' has no node ID (-1); it is left out.");
             continue;
         }
         const eng::Vec3 position = child->position();
         if (!IsFinite(position)) {
-            eng::Log::Error("Pathnet node object '" + name + "' has a position that is not a number; it is left out.");
+            eng::Log::Error("Pathnet node object '" + name +
+                            "' has a position that is not a number; it is left out.");
             continue;
         }
         if (nodes.Contains(node->nodeID))
-            eng::Log::Warning("Pathnet node object '" + name + "' reuses node ID " + std::to_string(node->nodeID) +
-                              "; it replaces the earlier node.");
+            eng::Log::Warning("Pathnet node object '" + name + "' reuses node ID " +
+                              std::to_string(node->nodeID) + "; it replaces the earlier node.");
         nodes.Put(PnNode(node->nodeID, position));
     }
 
@@ -73,14 +82,16 @@ void Pathnet::BuildGraph() {
         const std::string& name = child->gameObject().name();
         auto* link = child->gameObject().GetComponent<PathnetConnection>();
         if (!link) {
-            eng::Log::Error("Pathnet connection object '" + name + "' has no PathnetConnection; it is left out.");
+            eng::Log::Error("Pathnet connection object '" + name +
+                            "' has no PathnetConnection; it is left out.");
             continue;
         }
         PnNode* a = nodes.Find(link->nodeIDA);
         PnNode* b = nodes.Find(link->nodeIDB);
         if (!a || !b) {
-            eng::Log::Error("Pathnet connection object '" + name + "' joins node " + std::to_string(link->nodeIDA) +
-                            " to node " + std::to_string(link->nodeIDB) + ", and node " +
+            eng::Log::Error("Pathnet connection object '" + name + "' joins node " +
+                            std::to_string(link->nodeIDA) + " to node " +
+                            std::to_string(link->nodeIDB) + ", and node " +
                             std::to_string(a ? link->nodeIDB : link->nodeIDA) +
                             " is not in the graph; it is left out.");
             continue;
@@ -90,18 +101,23 @@ void Pathnet::BuildGraph() {
                 a->AddConnection(b->nodeID, link->disabled);
                 b->AddConnection(a->nodeID, link->disabled);
                 break;
-            case PathnetConnectionTypes::UnidirectionalAToB: a->AddConnection(b->nodeID, link->disabled); break;
-            case PathnetConnectionTypes::UnidirectionalBToA: b->AddConnection(a->nodeID, link->disabled); break;
+            case PathnetConnectionTypes::UnidirectionalAToB:
+                a->AddConnection(b->nodeID, link->disabled);
+                break;
+            case PathnetConnectionTypes::UnidirectionalBToA:
+                b->AddConnection(a->nodeID, link->disabled);
+                break;
             default:
-                eng::Log::Error("Pathnet connection object '" + name + "' has unknown connection type " +
-                                std::to_string(static_cast<int>(link->connectionType)) + "; it adds nothing.");
+                eng::Log::Error(
+                    "Pathnet connection object '" + name + "' has unknown connection type " +
+                    std::to_string(static_cast<int>(link->connectionType)) + "; it adds nothing.");
                 break;
         }
     }
 }
 
-bool Pathnet::FindPath(const eng::Vec3& origin, const eng::Vec3& targetPosition, PnCallback callback,
-                       const void* requester) {
+bool Pathnet::FindPath(const eng::Vec3& origin, const eng::Vec3& targetPosition,
+                       PnCallback callback, const void* requester) {
     if (!instance) {
         eng::Log::Error("No Pathnet in the scene to answer a route request.");
         return false;
@@ -116,8 +132,8 @@ bool Pathnet::HasPendingJob(const void* requester) const {
     return false;
 }
 
-bool Pathnet::PathFind(const eng::Vec3& origin, const eng::Vec3& targetPosition, PnCallback callback,
-                       const void* requester) {
+bool Pathnet::PathFind(const eng::Vec3& origin, const eng::Vec3& targetPosition,
+                       PnCallback callback, const void* requester) {
     if (HasPendingJob(requester)) return false;
     if (static_cast<int>(jobs.size()) >= kMaxPendingJobs) {
         if (!queueFullReported_)
@@ -148,8 +164,8 @@ float Pathnet::CalculatePathLength(int nodeIDFrom, int nodeIDTo) const {
     const PnNode* from = nodes.Find(nodeIDFrom);
     const PnNode* to = nodes.Find(nodeIDTo);
     if (!from || !to || !from->FindConnection(nodeIDTo)) {
-        eng::Log::Error("Pathnet has no connection from node " + std::to_string(nodeIDFrom) + " to node " +
-                        std::to_string(nodeIDTo) + ".");
+        eng::Log::Error("Pathnet has no connection from node " + std::to_string(nodeIDFrom) +
+                        " to node " + std::to_string(nodeIDTo) + ".");
         return 0.0f;
     }
     return PnDistance(from->position, to->position);
@@ -162,24 +178,30 @@ std::vector<PnWaypoint> Pathnet::TracePath(const eng::Vec3& targetPosition, int 
         // Parents of one search form a tree; the bound only guards against values set by hand.
         for (int steps = 0; node && node->parentNodeID != -1; ++steps) {
             if (steps > nodes.size()) {
-                eng::Log::Error("Pathnet route from node " + std::to_string(nodeID) + " loops; it is cut short.");
+                eng::Log::Error("Pathnet route from node " + std::to_string(nodeID) +
+                                " loops; it is cut short.");
                 break;
             }
             path.push_back(PnWaypoint{node->position});
             const PnNode* parent = nodes.Find(node->parentNodeID);
             if (!parent)
-                eng::Log::Error("Pathnet node " + std::to_string(node->nodeID) + " names missing parent node " +
-                                std::to_string(node->parentNodeID) + ".");
+                eng::Log::Error("Pathnet node " + std::to_string(node->nodeID) +
+                                " names missing parent node " + std::to_string(node->parentNodeID) +
+                                ".");
             node = parent;
         }
-        if (node) path.push_back(PnWaypoint{node->position});
+        if (node)
+            path.push_back(PnWaypoint{node->position});
         else if (!nodes.Find(nodeID))
-            eng::Log::Error("Pathnet has no node " + std::to_string(nodeID) + " to trace a route from.");
+            eng::Log::Error("Pathnet has no node " + std::to_string(nodeID) +
+                            " to trace a route from.");
     }
     return {path.rbegin(), path.rend()};
 }
 
-eng::Vec3 Pathnet::RaiseHeight(const eng::Vec3& position) { return position + eng::Vec3(0.0f, 0.01f, 0.0f); }
+eng::Vec3 Pathnet::RaiseHeight(const eng::Vec3& position) {
+    return position + eng::Vec3(0.0f, 0.01f, 0.0f);
+}
 
 void Pathnet::Update() {
     if (!jobs.empty() && !activeJob) StartRoutine(Search());
@@ -204,8 +226,10 @@ eng::Routine Pathnet::Search() {
         if (limit != 0 && counter % limit == 0) co_await eng::NextFrame();
         ++counter;
     }
-    if (search_.found()) EndJob(TracePath(activeJob->targetPosition, currentNodeID));
-    else EndJob(std::nullopt);
+    if (search_.found())
+        EndJob(TracePath(activeJob->targetPosition, currentNodeID));
+    else
+        EndJob(std::nullopt);
 }
 
 void Pathnet::EndJob(const PnPath& answer) {

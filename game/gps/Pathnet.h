@@ -15,7 +15,7 @@
 namespace trayek {
 
 class Pathnet : public eng::Component {
-public:
+  public:
     /// The graph of the running scene: the most recently created one, null when none lives.
     static Pathnet* instance;
     /// The most requests waiting at once; beyond it a request is refused with a warning.
@@ -41,8 +41,8 @@ public:
 
     /// Queues a request on `instance`. False when it was not queued: no graph, the requester's
     /// previous request is still pending, or the queue is full.
-    static bool FindPath(const eng::Vec3& origin, const eng::Vec3& targetPosition, PnCallback callback,
-                         const void* requester = nullptr);
+    static bool FindPath(const eng::Vec3& origin, const eng::Vec3& targetPosition,
+                         PnCallback callback, const void* requester = nullptr);
     /// Appends a job; the callback runs in a later step. Same refusals as FindPath.
     bool PathFind(const eng::Vec3& origin, const eng::Vec3& targetPosition, PnCallback callback,
                   const void* requester = nullptr);
@@ -63,7 +63,7 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-private:
+  private:
     void BuildGraph();
     eng::Routine Search();
     void EndJob(const PnPath& answer);

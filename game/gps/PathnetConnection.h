@@ -6,10 +6,10 @@
 namespace trayek {
 
 class PathnetConnection : public eng::Component {
-public:
+  public:
     int nodeIDA = -1;
     int nodeIDB = -1;
-    bool disabled = false;  // the search may not use it
+    bool disabled = false;     // the search may not use it
     float speedWeight = 1.0f;  // authoring value; the graph weighs by length only
     PathnetConnectionTypes connectionType = PathnetConnectionTypes::Bidirectional;
     int editorSubnodeCounter = 0;  // authoring value

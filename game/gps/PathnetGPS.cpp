@@ -27,19 +27,23 @@ void PathnetGPS::Start() {
         Spawn7 = gameManager->Spawn7;
         Spawn8 = gameManager->Spawn8;
     } else {
-        eng::Log::Warning("PathnetGPS: no trip controller on an object tagged 'GameController'; no route is drawn.");
+        eng::Log::Warning(
+            "PathnetGPS: no trip controller on an object tagged 'GameController'; no route is "
+            "drawn.");
     }
     startPoint = eng::GameObject::FindWithTag(tag::Player);
     if (!startPoint) eng::Log::Warning("PathnetGPS: no object tagged 'Player'; no route is drawn.");
 
-    eng::GameObject* const spawns[] = {Spawn1, Spawn2, Spawn3, Spawn4, Spawn5, Spawn6, Spawn7, Spawn8};
+    eng::GameObject* const spawns[] = {Spawn1, Spawn2, Spawn3, Spawn4,
+                                       Spawn5, Spawn6, Spawn7, Spawn8};
     const int city = Cities::NumberOf(eng::PlayerPrefs::GetString(SettingsKeys::Destination));
     finishPoint = city >= 1 ? spawns[city - 1] : nullptr;
 
     if (startPoint) startId_ = startPoint->GetInstanceID();
     if (finishPoint) finishId_ = finishPoint->GetInstanceID();
     lineRenderer = GetComponent<eng::LineRenderer>();
-    if (!lineRenderer) eng::Log::Warning("PathnetGPS: no LineRenderer on '" + name() + "'; no route is drawn.");
+    if (!lineRenderer)
+        eng::Log::Warning("PathnetGPS: no LineRenderer on '" + name() + "'; no route is drawn.");
 }
 
 void PathnetGPS::Update() {
@@ -77,7 +81,8 @@ void PathnetGPS::DrawLine() {
     const int count = static_cast<int>(waypoints->size());
     lineRenderer->SetPositionCount(count + 1);
     lineRenderer->SetPosition(0, startPoint->transform().position());
-    for (int i = 1; i < count; ++i) lineRenderer->SetPosition(i, (*waypoints)[static_cast<size_t>(i)].position);
+    for (int i = 1; i < count; ++i)
+        lineRenderer->SetPosition(i, (*waypoints)[static_cast<size_t>(i)].position);
     lineRenderer->SetPosition(count, finishPoint->transform().position());
 }
 

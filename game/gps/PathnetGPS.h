@@ -19,7 +19,7 @@ namespace trayek {
 class GameManager;
 
 class PathnetGPS : public eng::Component {
-public:
+  public:
     // ---- filled when the component starts ----
     GameManager* gameManager = nullptr;
     eng::GameObject* startPoint = nullptr;   // the bus
@@ -42,7 +42,7 @@ public:
     void Start() override;
     void Update() override;
 
-private:
+  private:
     void DrawLine();
 
     // Lets a pending answer find out that this component is gone.

@@ -5,7 +5,7 @@
 namespace trayek {
 
 class PathnetNode : public eng::Component {
-public:
+  public:
     int nodeID = -1;  // -1 until set
 
     void SetNodeID(int id) { nodeID = id; }

@@ -30,12 +30,17 @@ void PnNode::UpdateConnection(int connectedNodeID, bool isDisabled) {
     if (PnConnection* c = FindConnection(connectedNodeID)) c->disabled = isDisabled;
 }
 
-void PnNode::DisableConnection(int connectedNodeID) { UpdateConnection(connectedNodeID, true); }
+void PnNode::DisableConnection(int connectedNodeID) {
+    UpdateConnection(connectedNodeID, true);
+}
 
-void PnNode::EnableConnection(int connectedNodeID) { UpdateConnection(connectedNodeID, false); }
+void PnNode::EnableConnection(int connectedNodeID) {
+    UpdateConnection(connectedNodeID, false);
+}
 
 void PnNode::RemoveConnection(int connectedNodeID) {
-    std::erase_if(connections_, [&](const PnConnection& c) { return c.connectedNodeID == connectedNodeID; });
+    std::erase_if(connections_,
+                  [&](const PnConnection& c) { return c.connectedNodeID == connectedNodeID; });
 }
 
 }  // namespace trayek

@@ -11,18 +11,20 @@ namespace trayek {
 
 /// Straight-line distance, the one cost measure of the graph. Kept inline and in one place so
 /// that every search computes bit-identical costs.
-inline float PnDistance(const eng::Vec3& a, const eng::Vec3& b) { return glm::length(a - b); }
+inline float PnDistance(const eng::Vec3& a, const eng::Vec3& b) {
+    return glm::length(a - b);
+}
 
 class PnNode {
-public:
+  public:
     PnNode() = default;
     PnNode(int id, const eng::Vec3& pos) : nodeID(id), position(pos) {}
 
     int nodeID = -1;
     eng::Vec3 position{0.0f};
-    float gCost = 0.0f;      // path length from the start node
-    float hCost = 0.0f;      // straight-line distance to the target node
-    int parentNodeID = -1;   // -1: none
+    float gCost = 0.0f;     // path length from the start node
+    float hCost = 0.0f;     // straight-line distance to the target node
+    int parentNodeID = -1;  // -1: none
 
     /// Outgoing connections keyed by the connected node's ID, in the order they were added.
     const std::vector<PnConnection>& connections() const { return connections_; }
@@ -45,7 +47,7 @@ public:
     }
     float FCost() const { return gCost + hCost; }
 
-private:
+  private:
     std::vector<PnConnection> connections_;
 };
 

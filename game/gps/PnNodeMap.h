@@ -10,7 +10,7 @@
 namespace trayek {
 
 class PnNodeMap {
-public:
+  public:
     /// Stores the node under its ID; a node with an ID already present replaces the earlier one
     /// in its place. Returns the stored node.
     PnNode& Put(PnNode node);
@@ -31,7 +31,7 @@ public:
     auto begin() const { return nodes_.begin(); }
     auto end() const { return nodes_.end(); }
 
-private:
+  private:
     std::vector<PnNode> nodes_;
     std::unordered_map<int, int> index_;
 };

@@ -152,8 +152,9 @@ std::vector<int> PnSearch::OpenNodeIDs() const {
     if (!graph_) return {};
     for (size_t i = 0; i < state_.size(); ++i)
         if (state_[i] == State::Open) slots.push_back(static_cast<int>(i));
-    std::sort(slots.begin(), slots.end(),
-              [&](int a, int b) { return order_[static_cast<size_t>(a)] < order_[static_cast<size_t>(b)]; });
+    std::sort(slots.begin(), slots.end(), [&](int a, int b) {
+        return order_[static_cast<size_t>(a)] < order_[static_cast<size_t>(b)];
+    });
     std::vector<int> ids;
     ids.reserve(slots.size());
     for (int s : slots) ids.push_back(graph_->AtSlot(s).nodeID);

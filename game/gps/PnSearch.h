@@ -11,7 +11,7 @@
 namespace trayek {
 
 class PnSearch {
-public:
+  public:
     /// Resets every node's search values and opens the start node. Both IDs must be in the graph.
     void Begin(PnNodeMap& nodes, int startNodeID, int targetNodeID);
     /// The frontier is not empty and the target has not been reached.
@@ -28,7 +28,7 @@ public:
     /// The expanded nodes, in expansion order.
     const std::vector<int>& ClosedNodeIDs() const { return closed_; }
 
-private:
+  private:
     enum class State : uint8_t { Unseen, Open, Closed };
     // A heap key orders by gCost + hCost, then by when the node was opened, in one integer:
     // costs are never negative, and the bits of non-negative floats sort like the floats.
@@ -44,10 +44,10 @@ private:
     int openCount_ = 0;
     uint32_t nextOrder_ = 0;
     std::vector<State> state_;
-    std::vector<uint32_t> order_;      // per slot: when it was opened
-    std::vector<int> openedSlot_;      // per opening: which slot
-    std::vector<uint64_t> heap_;       // min-heap of keys; may hold outdated keys of nodes
-                                       // improved or closed since
+    std::vector<uint32_t> order_;  // per slot: when it was opened
+    std::vector<int> openedSlot_;  // per opening: which slot
+    std::vector<uint64_t> heap_;   // min-heap of keys; may hold outdated keys of nodes
+                                   // improved or closed since
     std::vector<int> closed_;
 };
 

@@ -14,7 +14,7 @@ namespace trayek {
 namespace {
 
 class GpsTypes : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { RegisterGpsTypes(); }
     /// Reads one field of a component from its scene-file value; the error text, empty if fine.
     static std::string Read(eng::Component& c, const char* field, const nlohmann::json& value) {
@@ -46,8 +46,10 @@ TEST_F(GpsTypes, ConnectionFieldsReadFromSceneValuesWithTypesByName) {
     EXPECT_EQ(c.connectionType, PathnetConnectionTypes::UnidirectionalBToA);
     EXPECT_EQ(Read(c, "connectionType", 1), "");
     EXPECT_EQ(c.connectionType, PathnetConnectionTypes::UnidirectionalAToB);
-    EXPECT_NE(Read(c, "connectionType", "Sideways").find("unknown value \"Sideways\""), std::string::npos);
-    EXPECT_EQ(c.connectionType, PathnetConnectionTypes::UnidirectionalAToB) << "a bad value changes nothing";
+    EXPECT_NE(Read(c, "connectionType", "Sideways").find("unknown value \"Sideways\""),
+              std::string::npos);
+    EXPECT_EQ(c.connectionType, PathnetConnectionTypes::UnidirectionalAToB)
+        << "a bad value changes nothing";
 }
 
 TEST_F(GpsTypes, GraphSettingsAndNodeIdAreSceneFieldsWithTheirDefaults) {

@@ -24,7 +24,7 @@ inline int ClosestNodeID(const PnNodeMap& nodes, const eng::Vec3& position) {
 }
 
 class LiteralPathSearch {
-public:
+  public:
     void Begin(PnNodeMap& nodes, int startNodeID, int targetNodeID) {
         graph_ = &nodes;
         target_ = targetNodeID;
@@ -78,7 +78,7 @@ public:
     const std::vector<int>& OpenNodeIDs() const { return openNodes_; }
     const std::vector<int>& ClosedNodeIDs() const { return closedNodes_; }
 
-private:
+  private:
     static bool Contains(const std::vector<int>& list, int id) {
         return std::find(list.begin(), list.end(), id) != list.end();
     }

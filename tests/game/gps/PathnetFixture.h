@@ -23,7 +23,7 @@ struct Answer {
 };
 
 class PathnetFixture : public ::testing::Test {
-protected:
+  protected:
     eng::ScopedLogCapture log;
     eng::Engine engine;
     eng::GameObject* root = nullptr;
@@ -54,9 +54,11 @@ protected:
         return n;
     }
 
-    PathnetConnection* Link(int a, int b, PathnetConnectionTypes type = PathnetConnectionTypes::Bidirectional,
+    PathnetConnection* Link(int a, int b,
+                            PathnetConnectionTypes type = PathnetConnectionTypes::Bidirectional,
                             bool disabled = false) {
-        eng::GameObject* o = Child(connectionRoot, "Link " + std::to_string(a) + "-" + std::to_string(b));
+        eng::GameObject* o =
+            Child(connectionRoot, "Link " + std::to_string(a) + "-" + std::to_string(b));
         auto* c = o->AddComponent<PathnetConnection>();
         c->SetConnectionData(a, b, type);
         c->disabled = disabled;

@@ -17,7 +17,7 @@ namespace {
 using eng::Vec3;
 
 class PathnetGPSTest : public PathnetFixture {
-protected:
+  protected:
     eng::SettingsStore store;  // in memory
     eng::GameObject* bus = nullptr;
     eng::GameObject* cities[8] = {};
@@ -75,8 +75,10 @@ TEST_F(PathnetGPSTest, LineRunsFromTheBusThroughTheRouteToTheFinishPoint) {
     EXPECT_EQ(line->positionCount(), 0) << "nothing before the first answer";
     engine.RunFrames(2);
     ASSERT_TRUE(gps->waypoints.has_value());
-    EXPECT_EQ(line->positions(), (std::vector<Vec3>{{-3, 0, 1}, {10, 0, 0}, {20, 0, 0}, {30, 0, 0}, {40, 0, 0},
-                                                    {43, 0, 2}, {43, 0, 2}}));
+    EXPECT_EQ(
+        line->positions(),
+        (std::vector<Vec3>{
+            {-3, 0, 1}, {10, 0, 0}, {20, 0, 0}, {30, 0, 0}, {40, 0, 0}, {43, 0, 2}, {43, 0, 2}}));
 }
 
 TEST_F(PathnetGPSTest, RouteOfTwoWaypointsDrawsTheBusTheTargetAndTheFinishPoint) {
@@ -84,7 +86,8 @@ TEST_F(PathnetGPSTest, RouteOfTwoWaypointsDrawsTheBusTheTargetAndTheFinishPoint)
     SceneWithCityThreeAt({2, 0, 3}, {-1, 0, -1});  // bus and city nearest node 0
     engine.RunFrames(3);
     ASSERT_EQ(gps->waypoints->size(), 2u);
-    cities[2]->transform().SetPosition({2, 0, 4});  // the finish point's live position closes the line
+    cities[2]->transform().SetPosition(
+        {2, 0, 4});  // the finish point's live position closes the line
     engine.RunFrames(1);
     EXPECT_EQ(line->positions(), (std::vector<Vec3>{{-1, 0, -1}, {2, 0, 3}, {2, 0, 4}}));
 }
@@ -98,7 +101,8 @@ TEST_F(PathnetGPSTest, BusHeadFollowsEveryFrameWhileTheRestWaitsForTheNextAnswer
     engine.RunFrames(1);
     const std::vector<Vec3> first = line->positions();
     for (int step = 1; step <= 2; ++step) {
-        bus->transform().SetPosition({static_cast<float>(step) * 12.0f, 0, 0});  // past node 1, then 2
+        bus->transform().SetPosition(
+            {static_cast<float>(step) * 12.0f, 0, 0});  // past node 1, then 2
         engine.RunFrames(1);
         EXPECT_EQ(line->GetPosition(0), bus->transform().position());
         EXPECT_EQ(line->positionCount(), static_cast<int>(first.size()));

@@ -1,6 +1,8 @@
 // Building the road graph from its authored objects, and the graph's own operations.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "tests/game/gps/PathnetFixture.h"
 
 namespace trayek::testing {
@@ -10,11 +12,12 @@ using eng::Vec3;
 using Types = PathnetConnectionTypes;
 
 class PathnetGraph : public PathnetFixture {
-protected:
+  protected:
     /// Outgoing connections of a node as (connected ID, disabled) pairs, in map order.
     std::vector<std::pair<int, bool>> Out(int id) {
         std::vector<std::pair<int, bool>> out;
-        for (const PnConnection& c : net->nodes.Find(id)->connections()) out.emplace_back(c.connectedNodeID, c.disabled);
+        for (const PnConnection& c : net->nodes.Find(id)->connections())
+            out.emplace_back(c.connectedNodeID, c.disabled);
         return out;
     }
 };
@@ -62,6 +65,9 @@ struct BadPart {
     Flaw flaw;
     const char* message;
 };
+std::ostream& operator<<(std::ostream& o, const BadPart& p) {
+    return o << p.message;
+}
 class PathnetBadPart : public PathnetGraph, public ::testing::WithParamInterface<BadPart> {};
 
 TEST_P(PathnetBadPart, BadAuthoredPartIsReportedOnOneLineAndLeftOutAlone) {
@@ -70,11 +76,21 @@ TEST_P(PathnetBadPart, BadAuthoredPartIsReportedOnOneLineAndLeftOutAlone) {
     Node(2, {10, 0, 0});
     Link(1, 2);
     switch (GetParam().flaw) {
-        case Flaw::BareNode: Child(nodeRoot, "Bare"); break;
-        case Flaw::NodeWithoutId: Node(-1, {5, 0, 0}); break;
-        case Flaw::BareConnection: Child(connectionRoot, "Loose"); break;
-        case Flaw::MissingNode: Link(2, 99); break;
-        case Flaw::UnknownType: Link(1, 2, static_cast<Types>(7)); break;
+        case Flaw::BareNode:
+            Child(nodeRoot, "Bare");
+            break;
+        case Flaw::NodeWithoutId:
+            Node(-1, {5, 0, 0});
+            break;
+        case Flaw::BareConnection:
+            Child(connectionRoot, "Loose");
+            break;
+        case Flaw::MissingNode:
+            Link(2, 99);
+            break;
+        case Flaw::UnknownType:
+            Link(1, 2, static_cast<Types>(7));
+            break;
     }
     auto answer = Request({0, 0, 0}, {10, 0, 0});
     engine.RunFrames(1);
@@ -86,11 +102,13 @@ TEST_P(PathnetBadPart, BadAuthoredPartIsReportedOnOneLineAndLeftOutAlone) {
 }
 INSTANTIATE_TEST_SUITE_P(
     Parts, PathnetBadPart,
-    ::testing::Values(BadPart{Flaw::BareNode, "Pathnet node object 'Bare' has no PathnetNode"},
-                      BadPart{Flaw::NodeWithoutId, "Pathnet node object 'Node -1' has no node ID (-1)"},
-                      BadPart{Flaw::BareConnection, "Pathnet connection object 'Loose' has no PathnetConnection"},
-                      BadPart{Flaw::MissingNode, "joins node 2 to node 99, and node 99 is not in the graph"},
-                      BadPart{Flaw::UnknownType, "Pathnet connection object 'Link 1-2' has unknown connection type 7"}));
+    ::testing::Values(
+        BadPart{Flaw::BareNode, "Pathnet node object 'Bare' has no PathnetNode"},
+        BadPart{Flaw::NodeWithoutId, "Pathnet node object 'Node -1' has no node ID (-1)"},
+        BadPart{Flaw::BareConnection, "Pathnet connection object 'Loose' has no PathnetConnection"},
+        BadPart{Flaw::MissingNode, "joins node 2 to node 99, and node 99 is not in the graph"},
+        BadPart{Flaw::UnknownType,
+                "Pathnet connection object 'Link 1-2' has unknown connection type 7"}));
 
 TEST_F(PathnetGraph, ClosestNodeIdIsTheNearestInThreeDimensions) {
     Node(1, {0, 0, 0});
@@ -128,7 +146,8 @@ TEST_F(PathnetGraph, TracePathFollowsParentsFromTheGivenNodeAndEndsAtTheTarget) 
         for (const auto& p : w) out.push_back(p.position);
         return out;
     };
-    EXPECT_EQ(positions(net->TracePath({25, 0, 0}, 3)), (std::vector<Vec3>{{0, 0, 0}, {10, 0, 0}, {20, 0, 0}, {25, 0, 0}}));
+    EXPECT_EQ(positions(net->TracePath({25, 0, 0}, 3)),
+              (std::vector<Vec3>{{0, 0, 0}, {10, 0, 0}, {20, 0, 0}, {25, 0, 0}}));
     EXPECT_EQ(positions(net->TracePath({25, 0, 0}, 1)), (std::vector<Vec3>{{0, 0, 0}, {25, 0, 0}}));
     EXPECT_EQ(positions(net->TracePath({25, 0, 0}, -1)), (std::vector<Vec3>{{25, 0, 0}}));
     net->nodes.Find(1)->parentNodeID = 3;  // a loop set by hand is cut, not followed forever

@@ -2,6 +2,8 @@
 // not be used, and how many frames a search takes.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "tests/game/gps/PathnetFixture.h"
 
 namespace trayek::testing {
@@ -35,7 +37,8 @@ TEST_F(PathnetSearch, RouteRunsFromTheStartNodeThroughTheGraphToTheTargetPositio
     Link(1, 2);
     auto answer = Request({-2, 0, 0}, {22, 0, 0});
     RunUntilAnswered(*answer);
-    EXPECT_EQ(Positions(answer->path), (std::vector<Vec3>{{0, 0, 0}, {10, 0, 1}, {20, 0, 0}, {22, 0, 0}}));
+    EXPECT_EQ(Positions(answer->path),
+              (std::vector<Vec3>{{0, 0, 0}, {10, 0, 1}, {20, 0, 0}, {22, 0, 0}}));
     EXPECT_EQ(net->currentNodeID, 2);
     EXPECT_EQ(net->closedNodes().back(), 2);
 }
@@ -44,6 +47,9 @@ struct NearestTie {
     bool leftFirst;
     Vec3 expected;
 };
+std::ostream& operator<<(std::ostream& o, const NearestTie& p) {
+    return o << (p.leftFirst ? "left first" : "right first");
+}
 class PathnetNearestTie : public PathnetSearch, public ::testing::WithParamInterface<NearestTie> {};
 
 TEST_P(PathnetNearestTie, NodeAddedToTheGraphFirstIsNearest) {
@@ -62,13 +68,18 @@ TEST_P(PathnetNearestTie, NodeAddedToTheGraphFirstIsNearest) {
     EXPECT_EQ(Positions(answer->path), (std::vector<Vec3>{GetParam().expected, {0, 0, 0}}));
 }
 INSTANTIATE_TEST_SUITE_P(Order, PathnetNearestTie,
-                         ::testing::Values(NearestTie{true, {-5, 0, 0}}, NearestTie{false, {5, 0, 0}}));
+                         ::testing::Values(NearestTie{true, {-5, 0, 0}},
+                                           NearestTie{false, {5, 0, 0}}));
 
 struct FrontierTie {
     bool northFirst;
     Vec3 via;
 };
-class PathnetFrontierTie : public PathnetSearch, public ::testing::WithParamInterface<FrontierTie> {};
+std::ostream& operator<<(std::ostream& o, const FrontierTie& p) {
+    return o << (p.northFirst ? "north first" : "south first");
+}
+class PathnetFrontierTie : public PathnetSearch,
+                           public ::testing::WithParamInterface<FrontierTie> {};
 
 TEST_P(PathnetFrontierTie, EqualCostFrontierNodesAreExpandedInTheOrderTheyWereOpened) {
     // North (ID 7) and south (ID 3) are mirror images: equal gCost + hCost all the way. The one
@@ -88,19 +99,24 @@ TEST_P(PathnetFrontierTie, EqualCostFrontierNodesAreExpandedInTheOrderTheyWereOp
     Link(3, 5);
     auto answer = Request({0, 0, 0}, {20, 0, 0});
     RunUntilAnswered(*answer);
-    EXPECT_EQ(Positions(answer->path), (std::vector<Vec3>{{0, 0, 0}, GetParam().via, {20, 0, 0}, {20, 0, 0}}));
+    EXPECT_EQ(Positions(answer->path),
+              (std::vector<Vec3>{{0, 0, 0}, GetParam().via, {20, 0, 0}, {20, 0, 0}}));
     const std::vector<int> expanded =
         GetParam().northFirst ? std::vector<int>{0, 7, 3, 5} : std::vector<int>{0, 3, 7, 5};
     EXPECT_EQ(net->closedNodes(), expanded);
 }
 INSTANTIATE_TEST_SUITE_P(Order, PathnetFrontierTie,
-                         ::testing::Values(FrontierTie{true, {10, 0, 10}}, FrontierTie{false, {10, 0, -10}}));
+                         ::testing::Values(FrontierTie{true, {10, 0, 10}},
+                                           FrontierTie{false, {10, 0, -10}}));
 
 struct OneWay {
     Types type;
     int from, to;
     bool found;
 };
+std::ostream& operator<<(std::ostream& o, const OneWay& p) {
+    return o << "type " << static_cast<int>(p.type) << " from " << p.from << " to " << p.to;
+}
 class PathnetOneWay : public PathnetSearch, public ::testing::WithParamInterface<OneWay> {};
 
 TEST_P(PathnetOneWay, OneWayLinksAreOnlyUsedInTheirDirection) {
@@ -138,6 +154,9 @@ struct Duplicate {
     bool firstDisabled, secondDisabled;
     bool found;
 };
+std::ostream& operator<<(std::ostream& o, const Duplicate& p) {
+    return o << "disabled " << p.firstDisabled << " then " << p.secondDisabled;
+}
 class PathnetDuplicate : public PathnetSearch, public ::testing::WithParamInterface<Duplicate> {};
 
 TEST_P(PathnetDuplicate, SecondObjectForTheSamePairOnlyUpdatesTheDisabledFlag) {
@@ -149,17 +168,22 @@ TEST_P(PathnetDuplicate, SecondObjectForTheSamePairOnlyUpdatesTheDisabledFlag) {
     RunUntilAnswered(*answer);
     ASSERT_EQ(net->nodes.Find(1)->connections().size(), 1u);
     EXPECT_EQ(net->nodes.Find(1)->connections()[0].disabled, GetParam().secondDisabled);
-    EXPECT_EQ(net->nodes.Find(2)->connections()[0].disabled, GetParam().firstDisabled) << "2 -> 1 untouched";
+    EXPECT_EQ(net->nodes.Find(2)->connections()[0].disabled, GetParam().firstDisabled)
+        << "2 -> 1 untouched";
     EXPECT_EQ(answer->path.has_value(), GetParam().found);
 }
 INSTANTIATE_TEST_SUITE_P(Flags, PathnetDuplicate,
-                         ::testing::Values(Duplicate{false, true, false}, Duplicate{true, false, true}));
+                         ::testing::Values(Duplicate{false, true, false},
+                                           Duplicate{true, false, true}));
 
 struct Slicing {
     int expansions;  // length of the straight road, every node of which is expanded
     int frameLimit;
     int64_t answerFrame;
 };
+std::ostream& operator<<(std::ostream& o, const Slicing& p) {
+    return o << p.expansions << " expansions at limit " << p.frameLimit;
+}
 class PathnetSlicing : public PathnetSearch, public ::testing::WithParamInterface<Slicing> {};
 
 TEST_P(PathnetSlicing, SearchExpandsAtMostTheFrameLimitPerFrame) {
@@ -177,9 +201,10 @@ TEST_P(PathnetSlicing, SearchExpandsAtMostTheFrameLimitPerFrame) {
 INSTANTIATE_TEST_SUITE_P(Limits, PathnetSlicing,
                          ::testing::Values(Slicing{600, 250, 3},  // 250 + 250 + 100
                                            Slicing{500, 250, 3},  // the 500th expansion still waits
-                                           Slicing{499, 250, 2}, Slicing{250, 250, 2}, Slicing{249, 250, 1},
-                                           Slicing{1, 250, 1}, Slicing{600, 0, 1},   // 0: all at once
-                                           Slicing{5, -1, 6},                        // waits after every node
+                                           Slicing{499, 250, 2}, Slicing{250, 250, 2},
+                                           Slicing{249, 250, 1}, Slicing{1, 250, 1},
+                                           Slicing{600, 0, 1},  // 0: all at once
+                                           Slicing{5, -1, 6},   // waits after every node
                                            Slicing{7, -3, 3}));
 
 TEST_F(PathnetSearch, SearchInProgressHasExpandedExactlyTheFrameLimit) {
@@ -206,19 +231,25 @@ TEST_F(PathnetSearch, JobsAreAnsweredOneAtATimeInRequestOrder) {
     auto first = Request({0, 0, 0}, {5990, 0, 0});
     auto second = Request({0, 0, 0}, {20, 0, 0});
     engine.RunFrames(1);
-    auto third = Request({5990, 0, 0}, {5980, 0, 0});  // made during the first search: waits behind it
+    auto third =
+        Request({5990, 0, 0}, {5980, 0, 0});  // made during the first search: waits behind it
     RunUntilAnswered(*third);
     EXPECT_EQ(first->frame, 3);
     EXPECT_EQ(second->frame, 4) << "a job starts in the frame after the previous one ended";
     EXPECT_EQ(third->frame, 5);
-    EXPECT_EQ(Positions(third->path), (std::vector<Vec3>{{5990, 0, 0}, {5980, 0, 0}, {5980, 0, 0}}));
+    EXPECT_EQ(Positions(third->path),
+              (std::vector<Vec3>{{5990, 0, 0}, {5980, 0, 0}, {5980, 0, 0}}));
 }
 
 struct LateDisable {
     int from, to;  // the link disabled after the first frame, when only node 0 has been expanded
     bool found;
 };
-class PathnetLateDisable : public PathnetSearch, public ::testing::WithParamInterface<LateDisable> {};
+std::ostream& operator<<(std::ostream& o, const LateDisable& p) {
+    return o << p.from << " -> " << p.to;
+}
+class PathnetLateDisable : public PathnetSearch,
+                           public ::testing::WithParamInterface<LateDisable> {};
 
 TEST_P(PathnetLateDisable, LinkDisabledDuringASearchOnlyAffectsNodesExpandedAfterwards) {
     net->pathfindFrameLimit = 1;
@@ -232,8 +263,8 @@ TEST_P(PathnetLateDisable, LinkDisabledDuringASearchOnlyAffectsNodesExpandedAfte
     EXPECT_EQ(answer->path.has_value(), GetParam().found);
 }
 INSTANTIATE_TEST_SUITE_P(Links, PathnetLateDisable,
-                         ::testing::Values(LateDisable{0, 1, true},    // node 0 was already expanded
-                                           LateDisable{2, 3, false},   // node 2 is expanded later
+                         ::testing::Values(LateDisable{0, 1, true},   // node 0 was already expanded
+                                           LateDisable{2, 3, false},  // node 2 is expanded later
                                            LateDisable{3, 2, true}));  // the other direction
 
 TEST_F(PathnetSearch, EmptyGraphAnswersNothingInTheFrameTheJobStarts) {
@@ -249,7 +280,11 @@ struct MissingChild {
     const char* removed;
     const char* message;
 };
-class PathnetMissingChild : public PathnetSearch, public ::testing::WithParamInterface<MissingChild> {};
+std::ostream& operator<<(std::ostream& o, const MissingChild& p) {
+    return o << "without " << p.removed;
+}
+class PathnetMissingChild : public PathnetSearch,
+                            public ::testing::WithParamInterface<MissingChild> {};
 
 TEST_P(PathnetMissingChild, MissingChildObjectIsReportedAndEveryRequestIsAnsweredWithNothing) {
     Chain(3);
@@ -264,10 +299,10 @@ TEST_P(PathnetMissingChild, MissingChildObjectIsReportedAndEveryRequestIsAnswere
     EXPECT_FALSE(answer->path.has_value());
     EXPECT_EQ(answer->frame, 1);
 }
-INSTANTIATE_TEST_SUITE_P(Children, PathnetMissingChild,
-                         ::testing::Values(MissingChild{"Nodes", "Missing Pathnet child object 'Nodes'."},
-                                           MissingChild{"Connections",
-                                                        "Missing Pathnet child object 'Connections'."}));
+INSTANTIATE_TEST_SUITE_P(
+    Children, PathnetMissingChild,
+    ::testing::Values(MissingChild{"Nodes", "Missing Pathnet child object 'Nodes'."},
+                      MissingChild{"Connections", "Missing Pathnet child object 'Connections'."}));
 
 TEST_F(PathnetSearch, RequesterWithAPendingRequestCannotQueueAnother) {
     Chain(600);

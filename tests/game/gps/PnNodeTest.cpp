@@ -1,6 +1,8 @@
 // Connection bookkeeping of a graph node and its search values.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "game/gps/PnNode.h"
 #include "game/gps/PnNodeMap.h"
 
@@ -18,6 +20,9 @@ struct Edit {
     void (*apply)(PnNode&);
     std::vector<std::pair<int, bool>> after;  // starting from {2, false}, {5, true}
 };
+std::ostream& operator<<(std::ostream& o, const Edit& p) {
+    return o << p.what;
+}
 class PnNodeEdit : public ::testing::TestWithParam<Edit> {};
 
 TEST_P(PnNodeEdit, ConnectionOperationsChangeOnlyWhatTheySay) {
@@ -31,11 +36,16 @@ TEST_P(PnNodeEdit, ConnectionOperationsChangeOnlyWhatTheySay) {
 INSTANTIATE_TEST_SUITE_P(
     Operations, PnNodeEdit,
     ::testing::Values(
-        Edit{"add new", [](PnNode& n) { n.AddConnection(9, false); }, {{2, false}, {5, true}, {9, false}}},
-        Edit{"add existing updates the flag in place", [](PnNode& n) { n.AddConnection(2, true); },
+        Edit{"add new",
+             [](PnNode& n) { n.AddConnection(9, false); },
+             {{2, false}, {5, true}, {9, false}}},
+        Edit{"add existing updates the flag in place",
+             [](PnNode& n) { n.AddConnection(2, true); },
              {{2, true}, {5, true}}},
         Edit{"update", [](PnNode& n) { n.UpdateConnection(5, false); }, {{2, false}, {5, false}}},
-        Edit{"update absent", [](PnNode& n) { n.UpdateConnection(9, true); }, {{2, false}, {5, true}}},
+        Edit{"update absent",
+             [](PnNode& n) { n.UpdateConnection(9, true); },
+             {{2, false}, {5, true}}},
         Edit{"disable", [](PnNode& n) { n.DisableConnection(2); }, {{2, true}, {5, true}}},
         Edit{"enable", [](PnNode& n) { n.EnableConnection(5); }, {{2, false}, {5, false}}},
         Edit{"disable absent", [](PnNode& n) { n.DisableConnection(9); }, {{2, false}, {5, true}}},

@@ -39,7 +39,8 @@ RandomGraph MakeGraph(std::mt19937& rng) {
     std::uniform_int_distribution<int> pick(0, n - 1), type(0, 2), count(0, 3 * n);
     std::bernoulli_distribution off(0.15);
     for (int m = count(rng); m > 0; --m)
-        g.links.push_back({g.nodes[static_cast<size_t>(pick(rng))].nodeID, g.nodes[static_cast<size_t>(pick(rng))].nodeID,
+        g.links.push_back({g.nodes[static_cast<size_t>(pick(rng))].nodeID,
+                           g.nodes[static_cast<size_t>(pick(rng))].nodeID,
                            static_cast<PathnetConnectionTypes>(type(rng)), off(rng)});
     return g;
 }
@@ -101,7 +102,8 @@ TEST(PnSearch, ExpandsWhatTheLiteralListScanExpandsOnRandomGraphs) {
             ASSERT_EQ(fast.currentNodeID(), literal.currentNodeID()) << "round " << round;
             if (toggle(rng) && !g.links.empty()) {
                 // Between frames the game may switch links; both searches see the same switch.
-                const LinkSpec& l = g.links[std::uniform_int_distribution<size_t>(0, g.links.size() - 1)(rng)];
+                const LinkSpec& l =
+                    g.links[std::uniform_int_distribution<size_t>(0, g.links.size() - 1)(rng)];
                 for (PnNodeMap* map : {&fastMap, &literalMap})
                     if (const PnConnection* c = map->Find(l.a)->FindConnection(l.b))
                         map->Find(l.a)->UpdateConnection(l.b, !c->disabled);
@@ -114,14 +116,17 @@ TEST(PnSearch, ExpandsWhatTheLiteralListScanExpandsOnRandomGraphs) {
         ASSERT_EQ(fast.OpenNodeIDs(), literal.OpenNodeIDs()) << "round " << round;
         for (int i = 0; i < fastMap.size(); ++i) {
             const PnNode &a = fastMap.AtSlot(i), &b = literalMap.AtSlot(i);
-            ASSERT_EQ(std::bit_cast<uint32_t>(a.gCost), std::bit_cast<uint32_t>(b.gCost)) << "round " << round;
-            ASSERT_EQ(std::bit_cast<uint32_t>(a.hCost), std::bit_cast<uint32_t>(b.hCost)) << "round " << round;
+            ASSERT_EQ(std::bit_cast<uint32_t>(a.gCost), std::bit_cast<uint32_t>(b.gCost))
+                << "round " << round;
+            ASSERT_EQ(std::bit_cast<uint32_t>(a.hCost), std::bit_cast<uint32_t>(b.hCost))
+                << "round " << round;
             ASSERT_EQ(a.parentNodeID, b.parentNodeID) << "round " << round;
         }
         if (literal.found()) {
             ++routes;
             const Vec3 target = literalMap.Find(t)->position + Vec3(0.5f, 0, 0);
-            ASSERT_EQ(Trace(fastMap, target, fast.currentNodeID()), Trace(literalMap, target, literal.currentNodeID()));
+            ASSERT_EQ(Trace(fastMap, target, fast.currentNodeID()),
+                      Trace(literalMap, target, literal.currentNodeID()));
         } else {
             ++noRoutes;
         }
