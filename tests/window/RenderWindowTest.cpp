@@ -408,3 +408,41 @@ TEST_F(WindowTest, AResizedWindowIsDrawnAtItsNewSize) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WindowTest, EveryQualityLevelFillsTheWindow) {
+    Open();
+    World w = BuildWorld(*engine);
+    Vec3 boxAt = w.camera->WorldToScreenPoint(w.box->transform().position());
+    for (int level = 0; level < 6; ++level) {
+        QualitySettings::SetQualityLevel(level);
+        Step(2);
+        Image img = Read();
+        SCOPED_TRACE("quality " + QualitySettings::names()[static_cast<size_t>(level)]);
+        Rgb sky = PixelAt(img, 1270, 710), ground = PixelAt(img, 1270, 10), box = PixelAt(img, int(boxAt.x), int(boxAt.y));
+        EXPECT_GT(sky.b, sky.r + 40);
+        EXPECT_GT(ground.g, ground.r + 20);
+        EXPECT_GT(box.r, 2 * box.g);
+        EXPECT_EQ(render->stats().shadowCasters > 0, QualitySettings::levels()[static_cast<size_t>(level)].shadows);
+    }
+}
+
+TEST_F(WindowTest, TheFullscreenKeySwitchesFullscreen) {
+    Open();
+    ASSERT_FALSE(platform->window()->fullscreen());
+    PlatformEvent f11;
+    f11.type = PlatformEventType::KeyDown;
+    f11.code = key::F11;
+    ASSERT_TRUE(platform->PushEvent(f11));
+    Step();
+    EXPECT_TRUE(platform->window()->fullscreen());
+    f11.type = PlatformEventType::KeyUp;
+    platform->PushEvent(f11);
+    f11.type = PlatformEventType::KeyDown;
+    platform->PushEvent(f11);
+    Step();
+    EXPECT_FALSE(platform->window()->fullscreen());
+}
+
+}  // namespace
