@@ -17,8 +17,10 @@ int WheelSet::GroundedCount() const {
 bool WheelSet::IsFront(int index) const {
     if (index < 0 || index >= count() || !slots[index].collider) return false;
     const WheelCollider& w = *slots[index].collider;
-    if (Rigidbody* rb = w.attachedRigidbody())
-        return rb->transform().InverseTransformPoint(w.transform().position()).z > 0.0f;
+    if (Rigidbody* rb = w.attachedRigidbody()) {
+        const Transform& body = rb->transform();
+        return body.InverseTransformDirection(w.transform().position() - body.position()).z > 0.0f;
+    }
     return w.transform().localPosition().z > 0.0f;
 }
 

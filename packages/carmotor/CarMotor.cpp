@@ -102,13 +102,15 @@ void CarMotor::BuildWheelSet() {
     wheelSet_.slots.clear();
     for (size_t i = 0; i < wheelColliders.size(); ++i)
         if (wheelColliders[i]) wheelSet_.Add(wheelColliders[i], i < tyreMeshes.size() ? tyreMeshes[i] : nullptr);
+    front_.resize(wheelSet_.slots.size());
+    for (int i = 0; i < wheelSet_.count(); ++i) front_[i] = wheelSet_.IsFront(i);
 }
 
 bool CarMotor::IsDriven(int slot) const {
     switch (drive) {
         case CarDrive::AllWheels: return true;
-        case CarDrive::FrontWheels: return wheelSet_.IsFront(slot);
-        case CarDrive::RearWheels: return !wheelSet_.IsFront(slot);
+        case CarDrive::FrontWheels: return front_[slot] != 0;
+        case CarDrive::RearWheels: return front_[slot] == 0;
     }
     return false;
 }
@@ -118,7 +120,9 @@ void CarMotor::FixedUpdate() {
     float dt = gameObject().engine().time().deltaTime;
     Vec3 forward = transform().forward();
     currentSpeed_ = glm::dot(body_->velocity(), forward);
-    if (steering_ != 0.0f) wheelSet_.SteerFront(steering_ * maxSteerAngle);
+    if (steering_ != 0.0f)
+        for (int i = 0; i < wheelSet_.count(); ++i)
+            if (front_[i]) wheelSet_.slots[i].collider->steerAngle = steering_ * maxSteerAngle;
     ApplySteerHelp();
     ApplyDrive(dt);
     // Over the limit the car is held to it, so that nothing pushes it past its top speed.
@@ -180,7 +184,7 @@ void CarMotor::ApplyDrive(float dt) {
         WheelCollider& w = *wheelSet_.slots[i].collider;
         w.motorTorque = IsDriven(i) ? perWheel : 0.0f;
         float b = brake * maxBrakeTorque;
-        if (!wheelSet_.IsFront(i)) b += handbrake_ * handbrakeTorque;
+        if (!front_[i]) b += handbrake_ * handbrakeTorque;
         w.brakeTorque = b;
     }
 }

@@ -81,6 +81,7 @@ private:
 
     Rigidbody* body_ = nullptr;
     WheelSet wheelSet_;
+    std::vector<char> front_;  // per slot: ahead of the body's centre (wheels do not move)
     float steering_ = 0.0f;
     float throttle_ = 0.0f;
     float footBrake_ = 0.0f;

@@ -89,15 +89,15 @@ bool ExactRay(const btCollisionObject& object, const btVector3& from, const btVe
             if (type != BOX_SHAPE_PROXYTYPE && type != SPHERE_SHAPE_PROXYTYPE) return false;
         }
         for (int i = 0; i < n; ++i) {
-            float f;
-            btVector3 normal;
+            float f = -1.0f;
+            btVector3 normal(0, 0, 0);
             exact::RayShape(compound->getChildShape(i), pose * compound->getChildTransform(i), from, to, f, normal);
             if (f >= 0.0f) onHit(i, f, normal);
         }
         return true;
     }
-    float f;
-    btVector3 normal;
+    float f = -1.0f;
+    btVector3 normal(0, 0, 0);
     if (!exact::RayShape(shape, pose, from, to, f, normal)) return false;
     if (f >= 0.0f) onHit(-1, f, normal);
     return true;

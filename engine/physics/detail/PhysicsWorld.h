@@ -88,6 +88,8 @@ struct BodyRecord {
     float sleepThreshold = -1.0f;
     Vec3 comSetting{0.0f};
     int layer = 0;
+    std::vector<float> sprung;  // wheel weight shares, kept while the wheels stay put
+    uint64_t sprungKey = 0;
     bool wasAwake = false;  // awake when the step began
     btVector3 preLinear{0, 0, 0}, preAngular{0, 0, 0};  // velocities when the step began
     // A MovePosition / MoveRotation waiting for the next step.

@@ -3,10 +3,13 @@
 // sequential impulse passes on a copy of the body's velocity, and hand the difference to the body.
 #include "engine/physics/detail/WheelSolver.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/physics/detail/BulletConvert.h"
@@ -18,39 +21,6 @@ namespace {
 
 constexpr int kIterations = 10;
 constexpr float kRadPerSecToRpm = 9.5492966f;
-
-/// The nearest solid surface under a wheel, skipping its own body and every trigger. Boxes and
-/// spheres are tested exactly here; Bullet tests the rest.
-struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
-    WheelRay(const btVector3& from, const btVector3& to, const BodyRecord* self, int mask)
-        : ClosestRayResultCallback(from, to), self_(self), mask_(mask) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        const auto* info = o ? static_cast<const ObjectInfo*>(o->getUserPointer()) : nullptr;
-        if (!info || info->role == ObjectRole::Trigger || info->body == self_) return false;
-        if (((static_cast<unsigned>(mask_) >> info->layer) & 1u) == 0) return false;
-        auto* self = const_cast<WheelRay*>(this);
-        bool handled = ExactRay(*o, m_rayFromWorld, m_rayToWorld, [&](int child, float f, const btVector3& n) {
-            if (f >= self->m_closestHitFraction) return;
-            self->m_closestHitFraction = f;
-            self->m_collisionObject = o;
-            self->m_hitNormalWorld = n;
-            self->m_hitPointWorld = m_rayFromWorld.lerp(m_rayToWorld, f);
-            self->childIndex = child;
-        });
-        return !handled;
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-        if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
-        childIndex = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
-    }
-    int childIndex = -1;
-
-private:
-    const BodyRecord* self_;
-    int mask_;
-};
 
 /// The grip a tyre can give after this much slip: full up to the extremum, then falling to the
 /// asymptote, so a locked or spinning wheel slides instead of sticking.
@@ -88,12 +58,6 @@ float SpinAfter(float inertia, float r, float spinMomentum, float roadImpulse, f
     return (l + b) / inertia;
 }
 
-float EffectiveInverseMass(float invMass, const btMatrix3x3& invI, const btVector3& rel,
-                           const btVector3& dir) {
-    btVector3 rn = rel.cross(dir);
-    return invMass + rn.dot(invI * rn);
-}
-
 }  // namespace
 
 void WheelSolver::Solve(float dt) {
@@ -108,9 +72,24 @@ void WheelSolver::SprungMasses(BodyRecord& b) {
     // The weight share of each wheel: the smallest set of shares that sums to the body's mass and
     // balances about the centre of mass (least squares over the wheels' ground positions).
     size_t n = b.wheels.size();
-    sprung_.assign(n, 0.0f);
     float mass = b.body->getInvMass() > 0.0f ? 1.0f / b.body->getInvMass() : 0.0f;
-    if (n == 0 || mass <= 0.0f) return;
+    // Wheels rarely move on their body: the shares are kept until something they depend on does.
+    uint64_t key = HashShapeValues({mass, b.com.x, b.com.y, b.com.z, static_cast<float>(n)});
+    for (WheelRecord* w : b.wheels) {
+        const Transform& t = w->wheel->transform();
+        Vec3 p = t.localPosition(), c = w->wheel->center;
+        key = HashShapeValues({p.x, p.y, p.z, c.x, c.y, c.z}, key ^ reinterpret_cast<uintptr_t>(t.parent()));
+    }
+    if (key == b.sprungKey && b.sprung.size() == n) {
+        sprung_ = b.sprung;
+        return;
+    }
+    b.sprungKey = key;
+    sprung_.assign(n, 0.0f);
+    if (n == 0 || mass <= 0.0f) {
+        b.sprung = sprung_;
+        return;
+    }
     const Transform& bodyT = b.rb->transform();
     std::vector<float> xs(n), zs(n);
     for (size_t i = 0; i < n; ++i) {
@@ -146,6 +125,91 @@ void WheelSolver::SprungMasses(BodyRecord& b) {
     }
     if (!ok) std::fill(sprung_.begin(), sprung_.end(), mass / static_cast<float>(n));
     for (size_t i = 0; i < n; ++i) b.wheels[i]->wheel->sprungMass_ = sprung_[i];
+    b.sprung = sprung_;
+}
+
+void WheelSolver::FindCandidates(const BodyRecord& b, const btVector3& lo, const btVector3& hi) {
+    // One broadphase query per body for everything its wheels could stand on.
+    struct Collect : btBroadphaseAabbCallback {
+        const BodyRecord* self;
+        std::vector<const btCollisionObject*>* out;
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            const auto* info = o ? static_cast<const ObjectInfo*>(o->getUserPointer()) : nullptr;
+            if (info && info->role != ObjectRole::Trigger && info->body != self) out->push_back(o);
+            return true;
+        }
+    } collect;
+    collect.self = &b;
+    collect.out = &candidates_;
+    candidates_.clear();
+    world_.dynamics().getBroadphase()->aabbTest(lo, hi, collect);
+}
+
+bool WheelSolver::CastWheel(const btVector3& from, const btVector3& to, int mask, GroundHit& hit) const {
+    hit = GroundHit{};
+    btTransform fromT(btQuaternion::getIdentity(), from), toT(btQuaternion::getIdentity(), to);
+    for (const btCollisionObject* o : candidates_) {
+        const auto* info = static_cast<const ObjectInfo*>(o->getUserPointer());
+        if (((static_cast<unsigned>(mask) >> info->layer) & 1u) == 0) continue;
+        bool handled = ExactRay(*o, from, to, [&](int child, float f, const btVector3& n) {
+            if (f >= hit.fraction) return;
+            hit.fraction = f;
+            hit.object = o;
+            hit.child = child;
+            hit.normal = n;
+        });
+        if (handled) continue;
+        if (o->getCollisionShape()->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
+            // A wheel's ray is short: the triangles in its box are found faster than by walking
+            // the mesh's tree along the ray.
+            const btTransform& pose = o->getWorldTransform();
+            btTransform inv = pose.inverse();
+            btVector3 a = inv * from, e = inv * to;
+            struct Triangles : btTriangleRaycastCallback {
+                Triangles(const btVector3& p, const btVector3& q) : btTriangleRaycastCallback(p, q) {}
+                btScalar reportHit(const btVector3& n, btScalar f, int, int) override {
+                    normal = n;
+                    return f;
+                }
+                btVector3 normal{0, 1, 0};
+            } tris(a, e);
+            tris.m_hitFraction = hit.fraction;
+            btVector3 lo = a, hi = a;
+            lo.setMin(e);
+            hi.setMax(e);
+            static_cast<const btConcaveShape*>(o->getCollisionShape())->processAllTriangles(&tris, lo, hi);
+            if (tris.m_hitFraction < hit.fraction) {
+                hit.fraction = tris.m_hitFraction;
+                hit.object = o;
+                hit.child = -1;
+                hit.normal = pose.getBasis() * tris.normal;
+            }
+            continue;
+        }
+        struct One : btCollisionWorld::ClosestRayResultCallback {
+            using ClosestRayResultCallback::ClosestRayResultCallback;
+            btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+                if (r.m_hitFraction < m_closestHitFraction)
+                    child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+                return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
+            }
+            int child = -1;
+        } one(from, to);
+        one.m_closestHitFraction = hit.fraction;
+        btCollisionWorld::rayTestSingle(fromT, toT, const_cast<btCollisionObject*>(o), o->getCollisionShape(),
+                                        o->getWorldTransform(), one);
+        if (one.hasHit() && one.m_closestHitFraction < hit.fraction) {
+            hit.fraction = one.m_closestHitFraction;
+            hit.object = o;
+            hit.child = info->role == ObjectRole::Body ? one.child : -1;
+            hit.normal = one.m_hitNormalWorld;
+        }
+    }
+    if (!hit.object) return false;
+    hit.point = from.lerp(to, hit.fraction);
+    hit.normal.normalize();
+    return true;
 }
 
 void WheelSolver::SolveBody(BodyRecord& b, float dt) {
@@ -175,51 +239,78 @@ void WheelSolver::SolveBody(BodyRecord& b, float dt) {
     btVector3 v = body.getLinearVelocity() + body.getTotalForce() * (invMass * dt) * lf;
     btVector3 w = body.getAngularVelocity() + (invI * body.getTotalTorque()) * dt * af;
     const btVector3 v0 = v, w0 = w;
-    auto apply = [&](const btVector3& impulse, const btVector3& rel) {
-        v += impulse * invMass * lf;
-        w += (invI * rel.cross(impulse)) * af;
-    };
     const btVector3 gravity = body.getGravity();
+    auto makeRow = [&](Row& row, const btVector3& dir, const btVector3& rel, const btVector3& groundVelocity) {
+        row.dir = dir;
+        row.cross = rel.cross(dir);
+        row.angular = (invI * row.cross) * af;
+        row.k = invMass * dir.dot(dir * lf) + row.cross.dot(row.angular);
+        row.groundSpeed = groundVelocity.dot(dir);
+    };
+    auto speed = [&](const Row& row) { return v.dot(row.dir) + w.dot(row.cross) - row.groundSpeed; };
+    auto push = [&](const Row& row, float impulse) {
+        v += row.dir * (impulse * invMass) * lf;
+        w += row.angular * impulse;
+    };
+
+    // The rays of every wheel, and what they might meet.
+    size_t n = b.wheels.size();
+    tops_.resize(n);
+    downs_.resize(n);
+    btVector3 lo(1e30f, 1e30f, 1e30f), hi(-1e30f, -1e30f, -1e30f);
+    for (size_t i = 0; i < n; ++i) {
+        const WheelCollider& wc = *b.wheels[i]->wheel;
+        const Transform& t = wc.transform();
+        btVector3 up = bt::ToBt(t.rotation() * math::kUp);
+        tops_[i] = bt::ToBt(t.TransformPoint(wc.center));
+        downs_[i] = tops_[i] - up * (std::max(wc.suspensionDistance, 0.0f) + std::max(wc.radius, 0.01f));
+        lo.setMin(tops_[i]);
+        lo.setMin(downs_[i]);
+        hi.setMax(tops_[i]);
+        hi.setMax(downs_[i]);
+    }
+    FindCandidates(b, lo, hi);
 
     contacts_.clear();
-    for (size_t i = 0; i < b.wheels.size(); ++i) {
+    for (size_t i = 0; i < n; ++i) {
         WheelRecord* wr = b.wheels[i];
         WheelCollider& wc = *wr->wheel;
         const Transform& t = wc.transform();
         Contact c;
         c.record = wr;
         Quat rot = t.rotation();
-        c.up = bt::ToBt(rot * math::kUp);
-        btVector3 top = bt::ToBt(t.TransformPoint(wc.center));
+        btVector3 up = bt::ToBt(rot * math::kUp);
         c.radius = std::max(wc.radius, 0.01f);
         c.inertia = std::max(0.5f * std::max(wc.mass, 0.0f) * c.radius * c.radius, 0.01f);
         c.spin = wc.angularVelocity_;
         float travelMax = std::max(wc.suspensionDistance, 0.0f);
         float reach = travelMax + c.radius;
-        WheelRay ray(top, top - c.up * reach, &b, wc.layerMask);
-        world_.dynamics().rayTest(top, top - c.up * reach, ray);
         float travel = travelMax;
         wc.hit_ = WheelHit{};
-        if (ray.hasHit()) {
-            float dist = ray.m_closestHitFraction * reach;
+        GroundHit ground;
+        if (CastWheel(tops_[i], downs_[i], wc.layerMask, ground)) {
+            float dist = ground.fraction * reach;
             travel = std::clamp(dist - c.radius, 0.0f, travelMax);
             c.grounded = true;
             c.bottomed = dist - c.radius <= 0.0f;
-            c.normal = ray.m_hitNormalWorld.normalized();
-            btVector3 hitPoint = ray.m_hitPointWorld;
-            if (const auto* info = static_cast<const ObjectInfo*>(ray.m_collisionObject->getUserPointer());
+            btVector3 normal = ground.normal;
+            btVector3 groundVelocity(0, 0, 0);
+            if (const auto* info = static_cast<const ObjectInfo*>(ground.object->getUserPointer());
                 info && info->role == ObjectRole::Body) {
                 btRigidBody& g = *info->body->body;
-                c.groundVelocity = g.getVelocityInLocalPoint(hitPoint - g.getCenterOfMassPosition());
+                groundVelocity = g.getVelocityInLocalPoint(ground.point - g.getCenterOfMassPosition());
                 if (!info->body->isKinematic) c.ground = &g;
             }
             btVector3 fwd = bt::ToBt(rot * (math::AngleAxis(wc.steerAngle, math::kUp) * math::kForward));
-            fwd -= c.normal * fwd.dot(c.normal);
-            if (fwd.length2() < 1e-8f) fwd = c.normal.cross(bt::ToBt(rot * math::kRight)) * -1.0f;
-            c.forward = fwd.normalized();
-            c.side = c.normal.cross(c.forward);
-            c.point = hitPoint + c.up * wc.forceAppPointDistance;
+            fwd -= normal * fwd.dot(normal);
+            if (fwd.length2() < 1e-8f) fwd = normal.cross(bt::ToBt(rot * math::kRight)) * -1.0f;
+            fwd.normalize();
+            c.point = ground.point + up * wc.forceAppPointDistance;
             c.rel = c.point - com;
+            makeRow(c.up, up, c.rel, groundVelocity);
+            makeRow(c.normal, normal, c.rel, groundVelocity);
+            makeRow(c.forward, fwd, c.rel, groundVelocity);
+            makeRow(c.side, normal.cross(fwd), c.rel, groundVelocity);
 
             // Suspension: the weight share is carried as a force; spring and damper about the rest
             // point are a soft constraint (implicit, so any gains stay stable).
@@ -228,19 +319,19 @@ void WheelSolver::SolveBody(BodyRecord& b, float dt) {
             float k = std::max(wc.suspensionSpring.spring, 0.0f);
             float damper = std::max(wc.suspensionSpring.damper, 0.0f);
             float rest = std::clamp(wc.suspensionSpring.targetPosition, 0.0f, 1.0f) * travelMax;
-            c.preload = ms * std::max(0.0f, -gravity.dot(c.up));
+            c.preload = ms * std::max(0.0f, -gravity.dot(up));
             float soft = damper + k * dt;
             c.gamma = soft > 0.0f ? 1.0f / (dt * soft) : 1e30f;
             c.bias = soft > 0.0f ? (rest - x) * k / soft : 0.0f;
-            btVector3 push = c.up * (c.preload * dt);
-            apply(push, c.rel);
-            c.reaction += push;
+            push(c.up, c.preload * dt);
             c.load = c.preload;
-            wc.hit_.point = bt::ToVec(hitPoint);
-            wc.hit_.normal = bt::ToVec(c.normal);
-            wc.hit_.forwardDir = bt::ToVec(c.forward);
-            wc.hit_.sidewaysDir = bt::ToVec(c.side);
-            wc.hit_.collider = world_.ColliderOf(ray.m_collisionObject, ray.childIndex);
+            c.muX = GripLimit(wc.forwardFriction, wr->slipX);
+            c.muY = GripLimit(wc.sidewaysFriction, wr->slipY);
+            wc.hit_.point = bt::ToVec(ground.point);
+            wc.hit_.normal = bt::ToVec(normal);
+            wc.hit_.forwardDir = bt::ToVec(fwd);
+            wc.hit_.sidewaysDir = bt::ToVec(c.side.dir);
+            wc.hit_.collider = world_.ColliderOf(ground.object, ground.child);
         }
         wc.travel_ = travel;
         wc.compression_ = travelMax > 0.0f ? (travelMax - travel) / travelMax : (c.grounded ? 1.0f : 0.0f);
@@ -253,57 +344,37 @@ void WheelSolver::SolveBody(BodyRecord& b, float dt) {
 
     for (int it = 0; it < kIterations; ++it) {
         for (Contact& c : contacts_) {
-            const WheelCollider& wc = *c.record->wheel;
             if (!c.grounded) continue;
-            {
-                btVector3 vp = v + w.cross(c.rel) - c.groundVelocity;
-                float ku = EffectiveInverseMass(invMass, invI, c.rel, c.up);
-                float delta = -(vp.dot(c.up) + c.bias + c.gamma * c.accSusp) / (ku + c.gamma);
-                // The spring can push up to nothing but cannot pull the body down to the road.
-                float acc = std::max(c.accSusp + delta, -c.preload * dt);
-                btVector3 j = c.up * (acc - c.accSusp);
-                c.accSusp = acc;
-                apply(j, c.rel);
-                c.reaction += j;
-                c.load = c.preload + c.accSusp / dt;
-                const WheelRecord& wr = *c.record;
-                c.maxX = GripLimit(wc.forwardFriction, wr.slipX) * c.load * dt;
-                c.maxY = GripLimit(wc.sidewaysFriction, wr.slipY) * c.load * dt;
-            }
+            // The spring can push up to nothing but cannot pull the body down to the road.
+            float delta = -(speed(c.up) + c.bias + c.gamma * c.accSusp) / (c.up.k + c.gamma);
+            float acc = std::max(c.accSusp + delta, -c.preload * dt);
+            push(c.up, acc - c.accSusp);
+            c.accSusp = acc;
+            c.load = c.preload + c.accSusp / dt;
+            float maxX = c.muX * c.load * dt, maxY = c.muY * c.load * dt;
             if (c.bottomed) {
-                btVector3 vp = v + w.cross(c.rel) - c.groundVelocity;
-                float k = EffectiveInverseMass(invMass, invI, c.rel, c.normal);
-                float acc = std::max(0.0f, c.accStop - vp.dot(c.normal) / k);
-                btVector3 j = c.normal * (acc - c.accStop);
-                c.accStop = acc;
-                apply(j, c.rel);
-                c.reaction += j;
+                float stop = std::max(0.0f, c.accStop - speed(c.normal) / c.normal.k);
+                push(c.normal, stop - c.accStop);
+                c.accStop = stop;
             }
             // Along the tyre, with the wheel's spin and brake.
-            btVector3 vp = v + w.cross(c.rel) - c.groundVelocity;
-            float kx = EffectiveInverseMass(invMass, invI, c.rel, c.forward);
-            float free = vp.dot(c.forward) - c.accX * kx;
-            float newX = RoadImpulse(free, kx, c.inertia, c.radius, c.spin * c.inertia, c.brake, c.maxX);
-            float dx = newX - c.accX;
+            float free = speed(c.forward) - c.accX * c.forward.k;
+            float newX = RoadImpulse(free, c.forward.k, c.inertia, c.radius, c.spin * c.inertia, c.brake, maxX);
+            push(c.forward, newX - c.accX);
             c.accX = newX;
-            apply(c.forward * dx, c.rel);
             // Across the tyre.
-            vp = v + w.cross(c.rel) - c.groundVelocity;
-            float slipY = vp.dot(c.side);
-            float ky = EffectiveInverseMass(invMass, invI, c.rel, c.side);
-            float newY = std::clamp(c.accY - slipY / ky, -c.maxY, c.maxY);
-            float dy = newY - c.accY;
+            float newY = std::clamp(c.accY - speed(c.side) / c.side.k, -maxY, maxY);
+            push(c.side, newY - c.accY);
             c.accY = newY;
-            apply(c.side * dy, c.rel);
             // Both directions share one grip budget.
-            if (c.maxX > 0.0f && c.maxY > 0.0f) {
-                float e = (c.accX / c.maxX) * (c.accX / c.maxX) + (c.accY / c.maxY) * (c.accY / c.maxY);
+            if (maxX > 0.0f && maxY > 0.0f) {
+                float e = (c.accX / maxX) * (c.accX / maxX) + (c.accY / maxY) * (c.accY / maxY);
                 if (e > 1.0f) {
                     float s = 1.0f / std::sqrt(e);
-                    float fx = c.accX * s - c.accX, fy = c.accY * s - c.accY;
-                    c.accX += fx;
-                    c.accY += fy;
-                    apply(c.forward * fx + c.side * fy, c.rel);
+                    push(c.forward, c.accX * s - c.accX);
+                    push(c.side, c.accY * s - c.accY);
+                    c.accX *= s;
+                    c.accY *= s;
                 }
             }
         }
@@ -315,17 +386,17 @@ void WheelSolver::SolveBody(BodyRecord& b, float dt) {
     for (Contact& c : contacts_) {
         WheelCollider& wc = *c.record->wheel;
         if (c.grounded) {
-            btVector3 total = c.reaction + c.forward * c.accX + c.side * c.accY;
             if (c.ground) {
+                btVector3 total = c.up.dir * (c.preload * dt + c.accSusp) + c.normal.dir * c.accStop +
+                                  c.forward.dir * c.accX + c.side.dir * c.accY;
                 c.ground->activate();
                 c.ground->applyImpulse(-total, c.point - c.ground->getCenterOfMassPosition());
             }
-            btVector3 vp = v + w.cross(c.rel) - c.groundVelocity;
-            float along = vp.dot(c.forward);
+            float along = speed(c.forward);
             float denom = std::max(std::fabs(along), 1.0f);
             float spin = SpinAfter(c.inertia, c.radius, c.spin * c.inertia, c.accX, c.brake);
             c.record->slipX = (along - spin * c.radius) / denom;
-            c.record->slipY = vp.dot(c.side) / denom;
+            c.record->slipY = speed(c.side) / denom;
             wc.hit_.force = c.load;
             wc.hit_.forwardSlip = c.record->slipX;
             wc.hit_.sidewaysSlip = c.record->slipY;

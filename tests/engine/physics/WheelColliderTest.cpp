@@ -2,6 +2,8 @@
 // brakes on, drive straight under torque, turn when steered, and stay calm with extreme gains.
 #include <cmath>
 
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/TerrainCollider.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 #include "tests/engine/physics/VehicleBuilder.h"
 
@@ -85,6 +87,50 @@ TEST_P(WheelSlopeTest, BrakesHoldItOnASlopeWithoutCreepOrJitter) {
 INSTANTIATE_TEST_SUITE_P(Vehicles, WheelSlopeTest,
                          ::testing::Values(RestCase{"Car", &VehicleSpec::Car}, RestCase{"Bus", &VehicleSpec::Bus}),
                          [](const auto& p) { return std::string(p.param.name); });
+
+struct GroundCase {
+    const char* name;
+    void (*build)(Engine& engine);  // a surface at y = 0 around the origin, named "Ground"
+};
+
+class WheelGroundTest : public WheelTest, public ::testing::WithParamInterface<GroundCase> {};
+
+TEST_P(WheelGroundTest, ACarRestsOnEveryKindOfGround) {
+    GetParam().build(world.engine());
+    GameObject* v = BuildVehicle(world.engine(), "V", Vec3(0, 1.0f, 0), math::kIdentity, VehicleSpec::Car());
+    Seconds(3.0f);
+    for (WheelCollider* w : WheelsOf(v)) {
+        WheelHit hit;
+        ASSERT_TRUE(w->GetGroundHit(hit));
+        EXPECT_EQ(hit.collider->gameObject().name(), "Ground");
+        EXPECT_NEAR(hit.point.y, 0.0f, 1e-3f);
+        EXPECT_NEAR(w->compression(), 0.5f, 0.03f);
+    }
+    EXPECT_LT(MaxSpeedOver(v->GetComponent<Rigidbody>(), 50), 0.005f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Grounds, WheelGroundTest,
+    ::testing::Values(GroundCase{"Mesh",
+                                 [](Engine& e) {
+                                     auto* m = e.CreateObject("Ground")->AddComponent<MeshCollider>();
+                                     m->SetTriangles({Vec3(-50, 0, -50), Vec3(50, 0, -50), Vec3(50, 0, 50), Vec3(-50, 0, 50)},
+                                                     {0, 3, 2, 0, 2, 1});
+                                 }},
+                      GroundCase{"Terrain",
+                                 [](Engine& e) {
+                                     GameObject* g = e.CreateObject("Ground");
+                                     g->transform().SetPosition(Vec3(-50, -5, -50));
+                                     g->AddComponent<TerrainCollider>()->SetHeights(11, 11, std::vector<float>(121, 0.5f),
+                                                                                    Vec3(100, 10, 100));
+                                 }},
+                      GroundCase{"TiltedSlab",
+                                 [](Engine& e) {
+                                     GameObject* g = e.CreateObject("Ground");
+                                     g->transform().SetPositionAndRotation(Vec3(0, -0.5f, 0), math::Euler(0, 37, 0));
+                                     g->AddComponent<BoxCollider>()->size = Vec3(100, 1, 100);
+                                 }}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(WheelTest, DriveTorqueMovesTheCarStraightWithWheelsRollingAtRoadSpeed) {
     Ground();
