@@ -39,6 +39,8 @@ void WheelCollider::OnDisable() {
     if (record_)
         if (PhysicsWorld* w = PhysicsWorld::Of(*this)) w->Remove(*this);
     grounded_ = false;
+    angularVelocity_ = 0.0f;
+    rpm_ = 0.0f;
 }
 
 void WheelCollider::OnDestroy() { OnDisable(); }

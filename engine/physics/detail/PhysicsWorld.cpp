@@ -171,8 +171,9 @@ void PhysicsWorld::Add(Rigidbody& rb) {
 void PhysicsWorld::Remove(Rigidbody& rb) {
     BodyRecord* b = rb.record_;
     if (!b) return;
-    rb.pendingVelocity_ = bt::ToVec(b->body->getLinearVelocity());
-    rb.pendingAngularVelocity_ = bt::ToVec(b->body->getAngularVelocity());
+    // Switched on again (a pooled car reused), the body starts at rest.
+    rb.pendingVelocity_ = Vec3(0.0f);
+    rb.pendingAngularVelocity_ = Vec3(0.0f);
     rb.record_ = nullptr;
     std::vector<ColliderRecord*> homed = b->solids;
     homed.insert(homed.end(), b->triggers.begin(), b->triggers.end());

@@ -131,6 +131,36 @@ TEST_F(RigidbodyTest, KinematicBodiesMoveWhereToldAndPushDynamicOnes) {
     EXPECT_GT(crate->transform().position().x, 2.9f) << "the crate in its way is pushed ahead";
 }
 
+TEST_F(RigidbodyTest, MoveRotationTurnsAKinematicBodyAndSpinsWhatRestsOnIt) {
+    GameObject* turntable = Box("Turntable", Vec3(0, 0.5f, 0), Vec3(10, 1, 10), 100.0f);
+    auto* k = turntable->GetComponent<Rigidbody>();
+    k->isKinematic = true;
+    GameObject* crate = Box("Crate", Vec3(3, 1.5f, 0), Vec3(1), 1.0f);
+    Seconds(1.0f);
+    for (int i = 1; i <= 180; ++i) {
+        k->MoveRotation(math::Euler(0, 0.5f * static_cast<float>(i), 0));
+        Steps(1);
+    }
+    EXPECT_NEAR(turntable->transform().eulerAngles().y, 90.0f, 1e-2f);
+    Vec3 p = crate->transform().position();
+    EXPECT_LT(p.x, 2.0f) << "carried round by friction";
+    EXPECT_LT(p.z, -1.0f) << "a turn by +y takes +x towards -z";
+}
+
+TEST_F(RigidbodyTest, ABodySwitchedOffAndOnStartsAtRest) {
+    GameObject* o = Box("Pooled", Vec3(0, 10, 0), Vec3(1), 1.0f);
+    auto* rb = o->GetComponent<Rigidbody>();
+    rb->useGravity = false;
+    rb->SetVelocity(Vec3(5, 0, 0));
+    Steps(1);
+    o->SetActive(false);
+    o->transform().SetPosition(Vec3(50, 10, 0));
+    o->SetActive(true);
+    EXPECT_EQ(rb->velocity(), Vec3(0.0f));
+    Steps(5);
+    EXPECT_FLOAT_EQ(o->transform().position().x, 50.0f);
+}
+
 TEST_F(RigidbodyTest, SettingThePositionTeleportsAndKeepsTheVelocity) {
     GameObject* o = Box("Jumper", Vec3(0, 10, 0), Vec3(1), 1.0f);
     auto* rb = o->GetComponent<Rigidbody>();
