@@ -39,8 +39,12 @@ public:
     std::shared_ptr<eng::Material> LampuStroboOff;
     std::shared_ptr<eng::Material> LampuStroboOn;
 
-    /// Finds the lamp parts of the model by name and stores them (authoring).
+    /// Finds the lamp parts of the model by name and stores them, placing the light objects at
+    /// the nose and tail of the bus (authoring; the model stands at the origin facing +z).
     void Generate();
+
+    /// Switches the four light objects off as the bus is made.
+    void Awake() override;
 
     static void Register();
 };

@@ -13,6 +13,9 @@ public:
     /// Finds the wiper parts of the model by name and stores them (authoring).
     void Generate();
 
+    /// Silences the wiper sound as the bus is made.
+    void Awake() override;
+
     static void Register();
 };
 

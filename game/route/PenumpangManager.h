@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "game/route/StopReader.h"
 
 namespace trayek {
 
@@ -15,7 +16,16 @@ public:
     bool Penumpang = false;                  // the bus stands in a stop's trigger volume
     std::vector<eng::GameObject*> daftarPenumpang;  // the passengers of Barang, in child order
 
+    /// While a passenger stop's sign stays in the bus's trigger volume: take the stop and list
+    /// its passengers.
+    void OnTriggerStay(eng::Collider& other) override;
+    /// Leaving a stop's sign lowers the flag; the references stay.
+    void OnTriggerExit(eng::Collider& other) override;
+
     static void Register();
+
+private:
+    StopReader reader_{"PenumpangManager"};
 };
 
 }  // namespace trayek

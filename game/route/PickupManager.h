@@ -1,6 +1,7 @@
 // On the player's bus: notices that the bus stands at a goods pick-up site.
 #pragma once
 #include "engine/core/Component.h"
+#include "game/route/StopReader.h"
 
 namespace trayek {
 
@@ -12,7 +13,15 @@ public:
     eng::GameObject* Barang = nullptr;       // its goods object (child 1 of Parent)
     bool Pickup = false;                     // the bus stands in a site's trigger volume
 
+    /// While a goods site's sign stays in the bus's trigger volume: take the site.
+    void OnTriggerStay(eng::Collider& other) override;
+    /// Leaving a site's sign lowers the flag; the references stay.
+    void OnTriggerExit(eng::Collider& other) override;
+
     static void Register();
+
+private:
+    StopReader reader_{"PickupManager"};
 };
 
 }  // namespace trayek
