@@ -67,7 +67,6 @@ bool PlatformSystem::Start() {
     devices_->start = SDL_GetPerformanceCounter();
     window_ = Window::Create(options_.window);
     if (!window_) return false;
-    QualitySettings::SetVSyncCount(window_->swapInterval());
     appliedVSync_ = window_->swapInterval();
     SyncWindowSize();
     for (int i = 0; i < SDL_NumJoysticks(); ++i) devices_->Open(i);
@@ -202,11 +201,23 @@ void PlatformSystem::PollEvents() {
     }
 }
 
+QualityState& PlatformSystem::Quality() {
+    if (RenderSystem* r = RenderSystem::Of(engine_)) return r->quality();
+    return QualitySettings::State();
+}
+
 void PlatformSystem::BeginFrame() {
     if (options_.headless || !window_) return;
+    if (!qualitySynced_ && RenderSystem::Of(engine_)) {
+        // The render system came after the window: hand it the swap interval and the pace asked
+        // for at start, from where the game may change them.
+        Quality().vSyncCount = window_->swapInterval();
+        if (pacer_.targetFrameRate() > 0) Quality().targetFrameRate = pacer_.targetFrameRate();
+        qualitySynced_ = true;
+    }
     PollEvents();
     tilt_.Update(engine_.input(), engine_.time().unscaledDeltaTime);
-    int vsync = QualitySettings::vSyncCount();
+    int vsync = Quality().vSyncCount;
     if (vsync != appliedVSync_) {
         window_->SetSwapInterval(vsync);
         appliedVSync_ = vsync;
@@ -217,11 +228,11 @@ void PlatformSystem::EndFrame() {
     if (options_.headless || !window_) return;
     if (RenderSystem* r = RenderSystem::Of(engine_)) r->Present();
     window_->Swap();
-    if (!pacing || QualitySettings::vSyncCount() > 0) {
+    if (!pacing || Quality().vSyncCount > 0) {
         pacer_.Reset();
         return;
     }
-    pacer_.SetTargetFrameRate(QualitySettings::targetFrameRate());
+    pacer_.SetTargetFrameRate(Quality().targetFrameRate);
     double wait = pacer_.FrameDone(Now());
     if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
 }

@@ -10,6 +10,7 @@
 #include "engine/platform/PlatformEvent.h"
 #include "engine/platform/TiltEmulator.h"
 #include "engine/platform/Window.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderBackend.h"
 
 namespace eng {
@@ -58,6 +59,8 @@ public:
 private:
     void PollEvents();
     void SyncWindowSize();
+    /// The frame-rate and vsync settings of this engine (its render system's when it has one).
+    QualityState& Quality();
 
     Engine& engine_;
     PlatformOptions options_;
@@ -67,6 +70,7 @@ private:
     TiltEmulator tilt_;
     FramePacer pacer_;
     int appliedVSync_ = -1;
+    bool qualitySynced_ = false;
     float lastDt_ = 0.0f;
     struct Devices;
     std::unique_ptr<Devices> devices_;

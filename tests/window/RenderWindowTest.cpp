@@ -446,3 +446,18 @@ TEST_F(WindowTest, TheFullscreenKeySwitchesFullscreen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WindowTest, ThePaceAndSwapIntervalAskedForAtStartReachTheQualitySettings) {
+    Open();
+    platform->pacer().SetTargetFrameRate(45);
+    Step();
+    EXPECT_EQ(render->quality().targetFrameRate, 45);
+    EXPECT_EQ(render->quality().vSyncCount, platform->window()->swapInterval());
+    QualitySettings::SetTargetFrameRate(30);  // the game's own setting wins from here on
+    Step();
+    EXPECT_EQ(platform->pacer().targetFrameRate(), 30);
+}
+
+}  // namespace
