@@ -6,7 +6,7 @@
 namespace trayek {
 
 class GameInput : public eng::Component {
-public:
+  public:
     static inline float accelAmount = 0.0f;      // throttle target from the on-screen pedals
     static inline float steerAmount = 0.0f;      // steer target from the on-screen steering buttons
     static inline float brakeAmount = 0.0f;      // brake target from the on-screen brake control
