@@ -2,6 +2,7 @@
 #include "game/GameTypes.h"
 
 #include "game/common/CommonTypes.h"
+#include "game/input/InputTypes.h"
 #include "game/trip/TripTypes.h"
 
 namespace trayek {
@@ -9,6 +10,7 @@ namespace trayek {
 void RegisterGameTypes() {
     RegisterCommonTypes();
     RegisterTripTypes();
+    RegisterInputTypes();
 }
 
 }  // namespace trayek
