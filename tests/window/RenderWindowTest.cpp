@@ -456,6 +456,7 @@ TEST_F(WindowTest, ThePaceAndSwapIntervalAskedForAtStartReachTheQualitySettings)
     EXPECT_EQ(render->quality().targetFrameRate, 45);
     EXPECT_EQ(render->quality().vSyncCount, platform->window()->swapInterval());
     QualitySettings::SetTargetFrameRate(30);  // the game's own setting wins from here on
+    platform->pacing = true;
     Step();
     EXPECT_EQ(platform->pacer().targetFrameRate(), 30);
 }
