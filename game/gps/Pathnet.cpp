@@ -234,8 +234,10 @@ eng::Routine Pathnet::Search() {
 
 void Pathnet::EndJob(const PnPath& answer) {
     // The job leaves the queue only after its callback, so a request made inside the callback
-    // still waits behind it.
-    if (activeJob->callback) activeJob->callback(answer);
+    // still waits behind it. The callback runs from a copy: it may switch the graph off, which
+    // lets go of the active job.
+    const PnCallback callback = activeJob->callback;
+    if (callback) callback(answer);
     if (!jobs.empty()) jobs.pop_front();
     activeJob.reset();
 }

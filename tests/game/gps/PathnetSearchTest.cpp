@@ -362,6 +362,28 @@ TEST_F(PathnetSearch, GraphDisabledDuringASearchSearchesTheJobAgainWhenEnabled) 
     EXPECT_TRUE(answer->path.has_value());
 }
 
+TEST_F(PathnetSearch, CallbackMaySwitchTheGraphOffAndAskAgain) {
+    Chain(3);
+    std::shared_ptr<Answer> second;
+    int calls = 0;
+    Pathnet::FindPath({0, 0, 0}, {20, 0, 0}, [&](const PnPath& path) {
+        ++calls;
+        EXPECT_TRUE(path.has_value());
+        net->SetEnabled(false);
+        second = Request({20, 0, 0}, {0, 0, 0});
+    });
+    engine.RunFrames(1);
+    ASSERT_EQ(calls, 1);
+    ASSERT_EQ(net->jobs.size(), 1u) << "the answered job left, the new one waits";
+    EXPECT_FALSE(net->activeJob.has_value());
+    engine.RunFrames(2);
+    EXPECT_EQ(second->calls, 0);
+    net->SetEnabled(true);
+    engine.RunFrames(1);
+    EXPECT_EQ(second->calls, 1);
+    EXPECT_EQ(calls, 1);
+}
+
 TEST_F(PathnetSearch, InstanceNamesTheLatestGraphAndRequestsNeedOne) {
     EXPECT_EQ(Pathnet::instance, net);
     eng::GameObject* second = eng::GameObject::Create("Second");
