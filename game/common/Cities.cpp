@@ -24,6 +24,8 @@ std::string_view Cities::WordOf(int number) {
     return kWords[number - 1];
 }
 
-std::string Cities::DisplayNameKey(int number) { return SettingsKeys::Kota(number); }
+std::string Cities::DisplayNameKey(int number) {
+    return SettingsKeys::Kota(number);
+}
 
 }  // namespace trayek

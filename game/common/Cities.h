@@ -7,7 +7,7 @@
 namespace trayek {
 
 class Cities {
-public:
+  public:
     static constexpr int kCount = 8;
 
     /// The city number (1..8) of a city word ("Satu" .. "Delapan"), 0 for anything else.

@@ -5,6 +5,8 @@
 
 namespace trayek {
 
-void RegisterCommonTypes() { SndPlayer::Register(); }
+void RegisterCommonTypes() {
+    SndPlayer::Register();
+}
 
 }  // namespace trayek

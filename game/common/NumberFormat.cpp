@@ -5,7 +5,8 @@ namespace trayek {
 
 std::string NumberFormat::Grouped(int64_t value) {
     // Work on the magnitude as unsigned so that the smallest int64 has a positive counterpart.
-    uint64_t magnitude = value < 0 ? uint64_t{0} - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    uint64_t magnitude =
+        value < 0 ? uint64_t{0} - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
     std::string digits = std::to_string(magnitude);
     std::string out;
     out.reserve(digits.size() + digits.size() / 3 + 1);
@@ -17,6 +18,8 @@ std::string NumberFormat::Grouped(int64_t value) {
     return out;
 }
 
-std::string NumberFormat::Plain(int64_t value) { return std::to_string(value); }
+std::string NumberFormat::Plain(int64_t value) {
+    return std::to_string(value);
+}
 
 }  // namespace trayek

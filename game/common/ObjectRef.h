@@ -10,7 +10,7 @@
 namespace trayek {
 
 class ObjectRef {
-public:
+  public:
     ObjectRef() = default;
     ObjectRef(eng::GameObject* object)  // NOLINT: assigned from plain pointers on purpose
         : ptr_(object), id_(object ? object->GetInstanceID() : 0) {}
@@ -21,7 +21,7 @@ public:
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const eng::GameObject* other) const { return get() == other; }
 
-private:
+  private:
     eng::GameObject* ptr_ = nullptr;
     int64_t id_ = 0;
 };

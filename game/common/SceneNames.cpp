@@ -5,9 +5,13 @@
 
 namespace trayek {
 
-std::string SceneNames::Terrain(long long tile) { return "Terrain " + std::to_string(tile); }
+std::string SceneNames::Terrain(long long tile) {
+    return "Terrain " + std::to_string(tile);
+}
 
-std::string SceneNames::TerrainData(long long tile) { return Terrain(tile) + " Data"; }
+std::string SceneNames::TerrainData(long long tile) {
+    return Terrain(tile) + " Data";
+}
 
 double SceneNames::TileOf(double worldX) {
     // + 0.0 turns the -0 of ceil(-0.3) into 0, so the name never reads "Terrain -0".

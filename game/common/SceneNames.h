@@ -6,7 +6,7 @@
 namespace trayek {
 
 class SceneNames {
-public:
+  public:
     static constexpr const char* Menu = "Menu";
     static constexpr const char* Play = "Play";
     /// The camera rig carrying the driving camera controller.
@@ -15,7 +15,8 @@ public:
 
     /// "Terrain " + n, the scene of terrain tile n.
     static std::string Terrain(long long tile);
-    /// "Terrain " + n + " Data", the tile's data object (teleport target, arrival points, viewpoints).
+    /// "Terrain " + n + " Data", the tile's data object (teleport target, arrival points,
+    /// viewpoints).
     static std::string TerrainData(long long tile);
     /// The tile that holds world x: ceil(x / 3000), computed in double precision.
     static double TileOf(double worldX);

@@ -6,7 +6,7 @@
 namespace trayek {
 
 class SettingsKeys {
-public:
+  public:
     // ---- money (Keuangan) ----
     /// int; absent means a new player: the money load resets the whole store.
     static constexpr const char* Currency = "Currency";

@@ -32,9 +32,13 @@ void SndPlayer::playBeep() {
     if (current) PlayOnCurrent(current->beepClip);
 }
 
-void SndPlayer::clickSound() { PlayOnCurrent(clickClip); }
+void SndPlayer::clickSound() {
+    PlayOnCurrent(clickClip);
+}
 
-void SndPlayer::beepSound() { PlayOnCurrent(beepClip); }
+void SndPlayer::beepSound() {
+    PlayOnCurrent(beepClip);
+}
 
 void SndPlayer::Register() {
     eng::Reflect<SndPlayer>("SndPlayer")

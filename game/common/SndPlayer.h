@@ -13,7 +13,7 @@ class AudioSource;
 namespace trayek {
 
 class SndPlayer : public eng::Component {
-public:
+  public:
     /// The instance that sounds: the one activated last; null when none is alive.
     static SndPlayer* current;
 
@@ -36,7 +36,7 @@ public:
 
     static void Register();
 
-private:
+  private:
     static void PlayOnCurrent(const std::shared_ptr<eng::AudioClip>& clip);
 };
 

@@ -16,8 +16,9 @@ void Blinker::activeBlinker() {
     FlashLabel();
     if (!(waktu > 0.0f)) {
         // A zero or negative period would toggle every frame (or never settle); refuse it.
-        eng::Log::Error(fmt::format("Blinker on \"{}\": waktu must be above 0 seconds, not {}; the label is not blinked",
-                                    gameObject().name(), waktu));
+        eng::Log::Error(fmt::format(
+            "Blinker on \"{}\": waktu must be above 0 seconds, not {}; the label is not blinked",
+            gameObject().name(), waktu));
         return;
     }
     // A second call restarts the one schedule instead of adding another that would undo it.

@@ -5,7 +5,7 @@
 namespace trayek {
 
 class Blinker : public eng::Component {
-public:
+  public:
     /// The object that blinks.
     eng::GameObject* flashing_Label = nullptr;
     /// Seconds between toggles.

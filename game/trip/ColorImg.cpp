@@ -2,8 +2,8 @@
 #include "game/trip/ColorImg.h"
 
 #include "engine/core/Reflect.h"
-#include "engine/ui/UiImage.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/UiImage.h"
 
 namespace trayek {
 
@@ -11,8 +11,10 @@ void ColorImg::Awake() {
     if (!image) image = GetComponent<eng::UiImage>();
     if (!image && !rawImage) rawImage = GetComponent<eng::RawImage>();
     if (updateIndexZero && !colors.empty()) {
-        if (image) colors[0] = image->color;
-        else if (rawImage) colors[0] = rawImage->color;
+        if (image)
+            colors[0] = image->color;
+        else if (rawImage)
+            colors[0] = rawImage->color;
     }
 }
 

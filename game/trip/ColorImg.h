@@ -14,7 +14,7 @@ class RawImage;
 namespace trayek {
 
 class ColorImg : public eng::Component {
-public:
+  public:
     /// Whether setColor has any effect.
     bool isActive = true;
     /// The image to colour; the element's own image when left empty.

@@ -2,10 +2,10 @@
 // choice, the hide-controls button, the screen fades and the loading of the first terrain tile.
 #include "game/trip/GameManager.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fmt/format.h>
 #include <limits>
 
 #include "engine/animation/Animator.h"
@@ -16,8 +16,8 @@
 #include "engine/scene/Template.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/UiImage.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
 #include "game/common/Cities.h"
 #include "game/common/NumberFormat.h"
 #include "game/common/SceneNames.h"
@@ -86,25 +86,35 @@ void GameManager::Awake() {
     // An origin or destination that is not a city word leaves the scene's points and texts.
     if (int city = Cities::NumberOf(PlayerPrefs::GetString(SettingsKeys::Origin))) {
         if (Origin) Origin->text = PlayerPrefs::GetString(Cities::DisplayNameKey(city));
-        if (eng::GameObject* spawn = SpawnOf(city)) Spawnpoint = spawn;
-        else eng::Log::Error(fmt::format("GameManager: Spawn{} is not set; the bus starts at Spawnpoint", city));
+        if (eng::GameObject* spawn = SpawnOf(city))
+            Spawnpoint = spawn;
+        else
+            eng::Log::Error(
+                fmt::format("GameManager: Spawn{} is not set; the bus starts at Spawnpoint", city));
     }
 
     if (Spawnpoint) {
         posisiX = SceneNames::TileOf(static_cast<double>(Spawnpoint->transform().position().x));
         StartRoutine(LoadSceneAwal(SceneNames::Terrain(static_cast<long long>(posisiX))));
     } else {
-        eng::Log::Error("GameManager: no Spawnpoint is set; no terrain tile is loaded and the trip starts at the world origin");
+        eng::Log::Error(
+            "GameManager: no Spawnpoint is set; no terrain tile is loaded and the trip starts at "
+            "the world origin");
     }
 
     if (int city = Cities::NumberOf(PlayerPrefs::GetString(SettingsKeys::Destination))) {
         if (Destination) Destination->text = PlayerPrefs::GetString(Cities::DisplayNameKey(city));
-        if (eng::GameObject* spawn = SpawnOf(city)) finishPoint = spawn;
-        else eng::Log::Error(fmt::format("GameManager: Spawn{} is not set; the finish stays at finishPoint", city));
+        if (eng::GameObject* spawn = SpawnOf(city))
+            finishPoint = spawn;
+        else
+            eng::Log::Error(fmt::format(
+                "GameManager: Spawn{} is not set; the finish stays at finishPoint", city));
     }
 
-    if (!finishObject) eng::Log::Error("GameManager: finishObject is not set; the trip has no finish marker");
-    else if (!finishPoint) eng::Log::Error("GameManager: finishPoint is not set; the trip has no finish marker");
+    if (!finishObject)
+        eng::Log::Error("GameManager: finishObject is not set; the trip has no finish marker");
+    else if (!finishPoint)
+        eng::Log::Error("GameManager: finishPoint is not set; the trip has no finish marker");
     else {
         Pose at = PoseOf(finishPoint);
         eng::Instantiate(*finishObject, at.position, at.rotation);
@@ -115,8 +125,9 @@ void GameManager::Awake() {
         Pose at = PoseOf(Spawnpoint);
         eng::Instantiate(*stop, at.position, at.rotation);
     } else {
-        eng::Log::Error(fmt::format("GameManager: {} is not set; the origin has no passenger stop",
-                                    lajurTraffic == LajurTraffic::LajurKanan ? "PenumpangKanan" : "PenumpangKiri"));
+        eng::Log::Error(fmt::format(
+            "GameManager: {} is not set; the origin has no passenger stop",
+            lajurTraffic == LajurTraffic::LajurKanan ? "PenumpangKanan" : "PenumpangKiri"));
     }
 
     SpawnBus();
@@ -127,24 +138,28 @@ void GameManager::Awake() {
 }
 
 eng::GameObject* GameManager::SpawnOf(int city) const {
-    eng::GameObject* const spawns[] = {Spawn1, Spawn2, Spawn3, Spawn4, Spawn5, Spawn6, Spawn7, Spawn8};
+    eng::GameObject* const spawns[] = {Spawn1, Spawn2, Spawn3, Spawn4,
+                                       Spawn5, Spawn6, Spawn7, Spawn8};
     return city >= 1 && city <= Cities::kCount ? spawns[city - 1] : nullptr;
 }
 
 void GameManager::SpawnBus() {
     if (eng::GameObject* existing = eng::GameObject::FindWithTag(tag::Player)) {
-        // The scene brought its own bus; a scene that forgot to point `player` at it still drives it.
+        // The scene brought its own bus; a scene that forgot to point `player` at it still drives
+        // it.
         if (!player) player = existing;
         return;
     }
     int carID = PlayerPrefs::GetInt(SettingsKeys::CarID, SettingsKeys::kDefaultCarID);
     if (carID < 0 || carID >= static_cast<int>(Vehicle.size())) {
-        eng::Log::Error(fmt::format("GameManager: stored CarID {} is outside the {} buses of Vehicle; spawning bus 0",
-                                    carID, Vehicle.size()));
+        eng::Log::Error(fmt::format(
+            "GameManager: stored CarID {} is outside the {} buses of Vehicle; spawning bus 0",
+            carID, Vehicle.size()));
         carID = 0;
     }
     if (Vehicle.empty() || !Vehicle[carID]) {
-        eng::Log::Error(fmt::format("GameManager: Vehicle has no bus template at {}; no bus is spawned", carID));
+        eng::Log::Error(fmt::format(
+            "GameManager: Vehicle has no bus template at {}; no bus is spawned", carID));
         return;
     }
     Pose at = PoseOf(Spawnpoint);
@@ -166,9 +181,11 @@ void GameManager::Start() {
 void GameManager::ComputeFare() {
     int origin = PlayerPrefs::GetInt(SettingsKeys::OriginID);
     int destination = PlayerPrefs::GetInt(SettingsKeys::DestinationID);
-    for (auto [key, value] : {std::pair{SettingsKeys::OriginID, origin}, std::pair{SettingsKeys::DestinationID, destination}})
+    for (auto [key, value] : {std::pair{SettingsKeys::OriginID, origin},
+                              std::pair{SettingsKeys::DestinationID, destination}})
         if (value < 0 || value > Cities::kCount)
-            eng::Log::Error(fmt::format("GameManager: stored {} {} is not a city number 1..8", key, value));
+            eng::Log::Error(
+                fmt::format("GameManager: stored {} {} is not a city number 1..8", key, value));
     // Wide arithmetic: a damaged store must not overflow the fare.
     int64_t fare = std::llabs(static_cast<int64_t>(origin) - destination) * kFarePerCity;
     TotalGaji = static_cast<int>(std::min<int64_t>(fare, std::numeric_limits<int>::max()));
@@ -177,7 +194,8 @@ void GameManager::ComputeFare() {
 
 void GameManager::CollectBusComponents() {
     if (!player) {
-        eng::Log::Error("GameManager: there is no player bus; its lamps, doors, stops and finish are off");
+        eng::Log::Error(
+            "GameManager: there is no player bus; its lamps, doors, stops and finish are off");
         return;
     }
     vehicleAudio = player->GetComponent<eng::VehicleSound>();
@@ -189,7 +207,9 @@ void GameManager::CollectBusComponents() {
     pickupManager = player->GetComponent<PickupManager>();
     spawnManager = player->GetComponent<SpawnManager>();
     if (!spawnManager)
-        eng::Log::Error(fmt::format("GameManager: the bus \"{}\" has no SpawnManager; map changes are off", player->name()));
+        eng::Log::Error(
+            fmt::format("GameManager: the bus \"{}\" has no SpawnManager; map changes are off",
+                        player->name()));
 }
 
 void GameManager::CopyWiperParts() {
@@ -207,7 +227,9 @@ void GameManager::CopyDoorParts() {
     PintuKanan = vehicleDoors->PintuKanan;
     PintuAtas = vehicleDoors->PintuAtas;
     PintuBawah = vehicleDoors->PintuBawah;
-    auto closed = [](eng::Transform* pivot) { return pivot ? pivot->localRotation() : eng::Quat(1, 0, 0, 0); };
+    auto closed = [](eng::Transform* pivot) {
+        return pivot ? pivot->localRotation() : eng::Quat(1, 0, 0, 0);
+    };
     Rotasi_Pintu_Kiri = closed(PintuKiri);
     Rotasi_Pintu_Double1 = closed(PintuDouble1);
     Rotasi_Pintu_Double2 = closed(PintuDouble2);
@@ -276,7 +298,8 @@ void GameManager::Update() {
             Tanda = kapalManager->Tanda;
             Barang = kapalManager->Barang;
             eng::GameObject* ferry = Barang.get();
-            waypointMover = eng::Ref<eng::WaypointMover>(ferry ? ferry->GetComponent<eng::WaypointMover>() : nullptr);
+            waypointMover = eng::Ref<eng::WaypointMover>(
+                ferry ? ferry->GetComponent<eng::WaypointMover>() : nullptr);
         }
     }
 
@@ -312,9 +335,12 @@ void GameManager::PilihKemudi() {
 
 void GameManager::PilihTraffic() {
     std::string level = PlayerPrefs::GetString(SettingsKeys::Traffic);
-    if (level.empty() || level == SettingsKeys::kTrafficMedium) SetActive(TrafficMedium, true);
-    else if (level == SettingsKeys::kTrafficLow) SetActive(TrafficLow, true);
-    else if (level == SettingsKeys::kTrafficHigh) SetActive(TrafficHight, true);
+    if (level.empty() || level == SettingsKeys::kTrafficMedium)
+        SetActive(TrafficMedium, true);
+    else if (level == SettingsKeys::kTrafficLow)
+        SetActive(TrafficLow, true);
+    else if (level == SettingsKeys::kTrafficHigh)
+        SetActive(TrafficHight, true);
 }
 
 void GameManager::SembunyiKontrol() {
@@ -327,7 +353,8 @@ void GameManager::SembunyiKontrol() {
 eng::Routine GameManager::ScreenFadeIn(float speed) {
     if (!screenFade) co_return;
     if (!(speed > 0.0f)) {
-        eng::Log::Error(fmt::format("GameManager: ScreenFadeIn needs a speed above 0, not {}", speed));
+        eng::Log::Error(
+            fmt::format("GameManager: ScreenFadeIn needs a speed above 0, not {}", speed));
         co_return;
     }
     eng::Color c = screenFade->color;
@@ -345,7 +372,8 @@ eng::Routine GameManager::ScreenFadeIn(float speed) {
 eng::Routine GameManager::ScreenFadeOut(float speed) {
     if (!screenFade) co_return;
     if (!(speed > 0.0f)) {
-        eng::Log::Error(fmt::format("GameManager: ScreenFadeOut needs a speed above 0, not {}", speed));
+        eng::Log::Error(
+            fmt::format("GameManager: ScreenFadeOut needs a speed above 0, not {}", speed));
         co_return;
     }
     eng::Color c = screenFade->color;
@@ -365,12 +393,14 @@ eng::Routine GameManager::ScreenFadeOut(float speed) {
 eng::Routine GameManager::LoadSceneAwal(std::string terrain) {
     eng::SceneManager* scenes = eng::SceneManager::Instance();
     if (!scenes) {
-        eng::Log::Error("GameManager: the engine has no scene manager; terrain \"" + terrain + "\" is not loaded");
+        eng::Log::Error("GameManager: the engine has no scene manager; terrain \"" + terrain +
+                        "\" is not loaded");
         co_return;
     }
     if (!scenes->IsSceneLoaded(terrain)) {
         if (!TileSceneExists(*scenes, terrain)) {
-            eng::Log::Info("GameManager: there is no terrain scene \"" + terrain + "\" yet; driving without a tile");
+            eng::Log::Info("GameManager: there is no terrain scene \"" + terrain +
+                           "\" yet; driving without a tile");
             co_return;
         }
         async = scenes->LoadAsync(terrain, eng::LoadSceneMode::Additive);
@@ -384,10 +414,12 @@ eng::Routine GameManager::LoadSceneAwal(std::string terrain) {
     Esquina = eng::GameObject::Find(dataName);
     Crane = Teleport1 = Teleport2 = Teleport3 = Teleport4 = CinematicParent = nullptr;
     if (!Esquina) {
-        eng::Log::Error("GameManager: terrain \"" + terrain + "\" has no data object \"" + dataName + "\"");
+        eng::Log::Error("GameManager: terrain \"" + terrain + "\" has no data object \"" +
+                        dataName + "\"");
     } else if (Esquina->transform().childCount() < kTileDataChildren) {
-        eng::Log::Error(fmt::format("GameManager: \"{}\" has {} children, not the {} of teleport, arrivals and viewpoints",
-                                    dataName, Esquina->transform().childCount(), kTileDataChildren));
+        eng::Log::Error(fmt::format(
+            "GameManager: \"{}\" has {} children, not the {} of teleport, arrivals and viewpoints",
+            dataName, Esquina->transform().childCount(), kTileDataChildren));
     } else {
         eng::Transform& data = Esquina->transform();
         Crane = &data.GetChild(0)->gameObject();

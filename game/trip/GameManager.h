@@ -1,5 +1,6 @@
 // The trip controller of the driving scene: sets up the trip from the settings store, runs the HUD
-// every frame, and owns the button handlers for money, stops, lamps, signals, horn, doors and wipers.
+// every frame, and owns the button handlers for money, stops, lamps, signals, horn, doors and
+// wipers.
 #pragma once
 #include <memory>
 #include <string>
@@ -35,7 +36,7 @@ class VehicleLamp;
 class VehicleWiper;
 
 class GameManager : public eng::Component {
-public:
+  public:
     // ---- references set by the scene author ----
     std::vector<std::shared_ptr<eng::Template>> Vehicle;  // every bus, indexed by "CarID"
     eng::GameObject* Spawn1 = nullptr;
@@ -100,16 +101,16 @@ public:
     eng::GameObject* Teleport3 = nullptr;
     eng::GameObject* Teleport4 = nullptr;
     eng::GameObject* CinematicParent = nullptr;  // its cinematic viewpoints (child 5)
-    bool isKontrol = false;  // true while the controls are hidden
-    bool Penumpang = false;  // the bus stands at a passenger stop
-    bool Pickup = false;     // the bus stands at a goods pick-up site
-    bool KapalMaju = false;  // the bus stands on the ferry, ready to depart
-    bool Finish = false;     // the destination has been reached
-    ObjectRef Tanda;         // stop sign or ferry trigger of the current stop
-    ObjectRef Barang;        // passenger group, goods object or ferry
+    bool isKontrol = false;                      // true while the controls are hidden
+    bool Penumpang = false;                      // the bus stands at a passenger stop
+    bool Pickup = false;                         // the bus stands at a goods pick-up site
+    bool KapalMaju = false;                      // the bus stands on the ferry, ready to depart
+    bool Finish = false;                         // the destination has been reached
+    ObjectRef Tanda;                             // stop sign or ferry trigger of the current stop
+    ObjectRef Barang;                            // passenger group, goods object or ferry
     std::vector<ObjectRef> daftarPenumpang;
     eng::Ref<eng::WaypointMover> waypointMover;  // the ferry's follower
-    ObjectRef Muatan;        // the load taken off by the last goods pick-up
+    ObjectRef Muatan;                            // the load taken off by the last goods pick-up
     eng::Color originalColor{1.0f, 1.0f, 1.0f, 1.0f};
     eng::Color activeColor{1.0f, 1.0f, 1.0f, 1.0f};
     eng::Color yellowColor{1.0f, 0.92156863f, 0.015686275f, 1.0f};
@@ -212,7 +213,7 @@ public:
 
     static void Register();
 
-private:
+  private:
     void ComputeFare();
     void CollectBusComponents();
     void CopyLampParts();

@@ -3,8 +3,8 @@
 #include "engine/core/Reflect.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/UiImage.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
 #include "game/trip/GameManager.h"
 
 namespace trayek {

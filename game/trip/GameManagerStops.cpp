@@ -24,8 +24,10 @@ void GameManager::AngkutPenumpang() {
         if (eng::GameObject* p = passenger.get())
             if (auto* mover = p->GetComponent<eng::WaypointMover>()) mover->SetEnabled(true);
     // The kerb-side door opens (set, not toggled, so a second press keeps it open).
-    if (lajurTraffic == LajurTraffic::LajurKanan) rotateKanan = true;
-    else rotateKiri = true;
+    if (lajurTraffic == LajurTraffic::LajurKanan)
+        rotateKanan = true;
+    else
+        rotateKiri = true;
     eng::GameObject* group = Barang.get();
     if (group && penumpangManager && penumpangManager->pickupPoint)
         group->transform().SetParent(&penumpangManager->pickupPoint->transform(), true);

@@ -16,7 +16,9 @@ void Keuangan::LoadCurrency() {
     currency = eng::PlayerPrefs::GetInt(SettingsKeys::Currency, currency);
 }
 
-void Keuangan::SaveCurrency() { eng::PlayerPrefs::SetInt(SettingsKeys::Currency, currency); }
+void Keuangan::SaveCurrency() {
+    eng::PlayerPrefs::SetInt(SettingsKeys::Currency, currency);
+}
 
 void Keuangan::AddCurrency(int amount) {
     currency = eng::PlayerPrefs::GetInt(SettingsKeys::Currency, currency) + amount;
@@ -34,6 +36,8 @@ void Keuangan::ClearData() {
     SaveCurrency();
 }
 
-void Keuangan::Register() { eng::Reflect<Keuangan>("Keuangan"); }
+void Keuangan::Register() {
+    eng::Reflect<Keuangan>("Keuangan");
+}
 
 }  // namespace trayek

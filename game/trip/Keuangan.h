@@ -7,7 +7,7 @@
 namespace trayek {
 
 class Keuangan : public eng::Component {
-public:
+  public:
     /// Money of a new player.
     static constexpr int startingCurrency = SettingsKeys::kStartingCurrency;
     /// The current money, mirrored from "Currency".
