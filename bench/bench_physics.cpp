@@ -27,15 +27,19 @@ constexpr float kRoadX = 1500.0f;
 constexpr float kRoadWidth = 14.0f;
 constexpr int kCars = 200;
 
-float GroundHeight(float x, float z) { return 6.0f + 4.0f * std::sin(x * 0.004f) * std::cos(z * 0.003f); }
+float GroundHeight(float x, float z) {
+    return 6.0f + 4.0f * std::sin(x * 0.004f) * std::cos(z * 0.003f);
+}
 
 void AddTerrain(Engine& engine) {
     std::vector<float> heights(kGrid * kGrid);
     for (int row = 0; row < kGrid; ++row)
         for (int col = 0; col < kGrid; ++col)
-            heights[row * kGrid + col] = GroundHeight(col * kTile / (kGrid - 1), row * kTile / (kGrid - 1)) / 150.0f;
+            heights[row * kGrid + col] =
+                GroundHeight(col * kTile / (kGrid - 1), row * kTile / (kGrid - 1)) / 150.0f;
     GameObject* ground = engine.CreateObject("Terrain");
-    ground->AddComponent<TerrainCollider>()->SetHeights(kGrid, kGrid, std::move(heights), Vec3(kTile, 150.0f, kTile));
+    ground->AddComponent<TerrainCollider>()->SetHeights(kGrid, kGrid, std::move(heights),
+                                                        Vec3(kTile, 150.0f, kTile));
 }
 
 // Two lanes each way along z, 15 cm above the ground, in 5 m segments.
@@ -86,7 +90,7 @@ void AddPlayerBus(Engine& engine) {
     rb->mass = 12000.0f;
     rb->automaticCenterOfMass = false;
     rb->centerOfMass = Vec3(0.0f, 1.2f, 0.0f);
-    const Vec3 tops[] = {{-1.1f, 0.8f, 4.0f}, {1.1f, 0.8f, 4.0f}, {-1.1f, 0.8f, -2.5f},
+    const Vec3 tops[] = {{-1.1f, 0.8f, 4.0f}, {1.1f, 0.8f, 4.0f},   {-1.1f, 0.8f, -2.5f},
                          {1.1f, 0.8f, -2.5f}, {-1.1f, 0.8f, -3.9f}, {1.1f, 0.8f, -3.9f}};
     for (const Vec3& top : tops) {
         GameObject* w = engine.CreateObject("BusWheel");
@@ -121,7 +125,8 @@ struct TrafficScene {
     std::vector<CarMotor*> motors;
 };
 
-/// The physics step alone: transform sync, 800 wheel rays and solves, Bullet, write-back, callbacks.
+/// The physics step alone: transform sync, 800 wheel rays and solves, Bullet, write-back,
+/// callbacks.
 void BM_PhysicsStep200Cars(benchmark::State& state) {
     TrafficScene scene(false);
     float dt = scene.engine.time().fixedDeltaTime;

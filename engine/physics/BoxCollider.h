@@ -5,14 +5,14 @@
 namespace eng {
 
 class BoxCollider : public Collider {
-public:
+  public:
     BoxCollider() : Collider(ColliderKind::Box) {}
     Vec3 center{0.0f};
     Vec3 size{1.0f};
 
     static void Register();
 
-protected:
+  protected:
     uint64_t ShapeKey() const override;
 };
 

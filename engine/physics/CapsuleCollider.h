@@ -5,7 +5,7 @@
 namespace eng {
 
 class CapsuleCollider : public Collider {
-public:
+  public:
     CapsuleCollider() : Collider(ColliderKind::Capsule) {}
     Vec3 center{0.0f};
     float radius = 0.5f;
@@ -14,7 +14,7 @@ public:
 
     static void Register();
 
-protected:
+  protected:
     uint64_t ShapeKey() const override;
 };
 

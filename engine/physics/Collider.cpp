@@ -19,7 +19,9 @@ uint64_t Mix(uint64_t h, uint64_t v) {
     h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
     return h;
 }
-uint64_t MixPointer(uint64_t h, const void* p) { return Mix(h, reinterpret_cast<uintptr_t>(p)); }
+uint64_t MixPointer(uint64_t h, const void* p) {
+    return Mix(h, reinterpret_cast<uintptr_t>(p));
+}
 
 }  // namespace
 
@@ -49,7 +51,9 @@ void Collider::OnDisable() {
         if (PhysicsWorld* w = PhysicsWorld::Of(*this)) w->Remove(*this);
 }
 
-void Collider::OnDestroy() { OnDisable(); }
+void Collider::OnDestroy() {
+    OnDisable();
+}
 
 Rigidbody* Collider::attachedRigidbody() const {
     if (record_ && record_->placed) return record_->body ? record_->body->rb : nullptr;
@@ -86,12 +90,13 @@ uint64_t SphereCollider::ShapeKey() const {
 }
 
 uint64_t CapsuleCollider::ShapeKey() const {
-    return HashShapeValues({center.x, center.y, center.z, radius, height, static_cast<float>(direction)});
+    return HashShapeValues(
+        {center.x, center.y, center.z, radius, height, static_cast<float>(direction)});
 }
 
 uint64_t MeshCollider::ShapeKey() const {
-    uint64_t h = HashShapeValues({static_cast<float>(vertices.size()), static_cast<float>(indices.size()),
-                                  convex ? 1.0f : 0.0f});
+    uint64_t h = HashShapeValues({static_cast<float>(vertices.size()),
+                                  static_cast<float>(indices.size()), convex ? 1.0f : 0.0f});
     h = MixPointer(h, sharedMesh.get());
     h = MixPointer(h, vertices.data());
     h = MixPointer(h, indices.data());
@@ -110,16 +115,16 @@ void MeshCollider::SetTriangles(std::vector<Vec3> verts, std::vector<uint32_t> t
 }
 
 uint64_t TerrainCollider::ShapeKey() const {
-    uint64_t h = HashShapeValues({static_cast<float>(resolutionX), static_cast<float>(resolutionZ), size.x,
-                                  size.y, size.z, static_cast<float>(heights.size())});
+    uint64_t h = HashShapeValues({static_cast<float>(resolutionX), static_cast<float>(resolutionZ),
+                                  size.x, size.y, size.z, static_cast<float>(heights.size())});
     h = MixPointer(h, heights.data());
     h = MixPointer(h, terrainData.get());
     if (terrainData) {
         const HeightfieldData& d = *terrainData;
         h = Mix(h, d.version());
         h = Mix(h, d.heights.size());
-        h = HashShapeValues({static_cast<float>(d.resolutionX), static_cast<float>(d.resolutionZ), d.size.x,
-                             d.size.y, d.size.z},
+        h = HashShapeValues({static_cast<float>(d.resolutionX), static_cast<float>(d.resolutionZ),
+                             d.size.x, d.size.y, d.size.z},
                             h);
     }
     return h;

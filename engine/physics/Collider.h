@@ -16,7 +16,7 @@ struct ColliderRecord;
 enum class ColliderKind { Box, Sphere, Capsule, Mesh, Terrain };
 
 class Collider : public Component {
-public:
+  public:
     explicit Collider(ColliderKind kind);
     ~Collider() override;
 
@@ -41,11 +41,11 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-protected:
+  protected:
     /// A cheap summary of the shape parameters; a change rebuilds the shape.
     virtual uint64_t ShapeKey() const = 0;
 
-private:
+  private:
     friend class PhysicsWorld;
     ColliderKind kind_;
     ColliderRecord* record_ = nullptr;  // owned by the world
@@ -53,6 +53,7 @@ private:
 };
 
 /// Mixes floats into a shape key.
-uint64_t HashShapeValues(std::initializer_list<float> values, uint64_t seed = 1469598103934665603ull);
+uint64_t HashShapeValues(std::initializer_list<float> values,
+                         uint64_t seed = 1469598103934665603ull);
 
 }  // namespace eng

@@ -25,9 +25,9 @@ struct ContactPoint {
 struct Collision {
     Collider* collider = nullptr;
     Collider* thisCollider = nullptr;
-    Rigidbody* rigidbody = nullptr;  // the other collider's body, or null when static
+    Rigidbody* rigidbody = nullptr;    // the other collider's body, or null when static
     GameObject* gameObject = nullptr;  // the other collider's object
-    Transform* transform = nullptr;  // the other body's transform, else the other collider's
+    Transform* transform = nullptr;    // the other body's transform, else the other collider's
     /// Velocity of the other side relative to this side at the first contact point.
     Vec3 relativeVelocity{0.0f};
     /// Total impulse of the step's contact response (newton seconds).

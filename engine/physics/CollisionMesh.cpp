@@ -13,8 +13,8 @@ bool CollisionMesh::Validate(std::string* why) const {
         return fail(std::to_string(indices.size()) + " indices is not a whole number of triangles");
     for (uint32_t i : indices)
         if (i >= vertices.size())
-            return fail("index " + std::to_string(i) + " is out of range (" + std::to_string(vertices.size()) +
-                        " vertices)");
+            return fail("index " + std::to_string(i) + " is out of range (" +
+                        std::to_string(vertices.size()) + " vertices)");
     return true;
 }
 

@@ -11,7 +11,7 @@
 namespace eng {
 
 class CollisionMesh : public Asset {
-public:
+  public:
     std::vector<Vec3> vertices;
     std::vector<uint32_t> indices;  // three per triangle
 
@@ -22,7 +22,7 @@ public:
     /// False (with the reason) when an index is out of range or the count is not a multiple of 3.
     bool Validate(std::string* why = nullptr) const;
 
-private:
+  private:
     uint64_t version_ = 0;
 };
 

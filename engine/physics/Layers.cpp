@@ -25,7 +25,8 @@ std::array<std::string, LayerMask::kLayerCount>& Names() {
 
 bool BuiltIn(int layer) {
     return layer == LayerMask::kDefault || layer == LayerMask::kTransparentFX ||
-           layer == LayerMask::kIgnoreRaycast || layer == LayerMask::kWater || layer == LayerMask::kUI;
+           layer == LayerMask::kIgnoreRaycast || layer == LayerMask::kWater ||
+           layer == LayerMask::kUI;
 }
 
 template <class Range>
@@ -34,7 +35,8 @@ int MaskOf(const Range& names) {
     for (const auto& name : names) {
         int layer = LayerMask::NameToLayer(name);
         if (layer < 0) {
-            Log::Error(fmt::format("LayerMask::GetMask: unknown layer \"{}\"", std::string_view(name)));
+            Log::Error(
+                fmt::format("LayerMask::GetMask: unknown layer \"{}\"", std::string_view(name)));
             continue;
         }
         mask |= 1 << layer;
@@ -57,8 +59,12 @@ std::string LayerMask::LayerToName(int layer) {
     return Names()[layer];
 }
 
-int LayerMask::GetMask(std::initializer_list<std::string_view> names) { return MaskOf(names); }
-int LayerMask::GetMask(const std::vector<std::string>& names) { return MaskOf(names); }
+int LayerMask::GetMask(std::initializer_list<std::string_view> names) {
+    return MaskOf(names);
+}
+int LayerMask::GetMask(const std::vector<std::string>& names) {
+    return MaskOf(names);
+}
 
 bool LayerMask::SetLayerName(int layer, std::string name) {
     if (layer < 0 || layer >= kLayerCount) {
@@ -68,12 +74,14 @@ bool LayerMask::SetLayerName(int layer, std::string name) {
     auto& names = Names();
     if (BuiltIn(layer)) {
         if (names[layer] == name) return true;
-        Log::Error(fmt::format("LayerMask::SetLayerName: layer {} is the built-in \"{}\"", layer, names[layer]));
+        Log::Error(fmt::format("LayerMask::SetLayerName: layer {} is the built-in \"{}\"", layer,
+                               names[layer]));
         return false;
     }
     int existing = NameToLayer(name);
     if (existing >= 0 && existing != layer) {
-        Log::Error(fmt::format("LayerMask::SetLayerName: \"{}\" already names layer {}", name, existing));
+        Log::Error(
+            fmt::format("LayerMask::SetLayerName: \"{}\" already names layer {}", name, existing));
         return false;
     }
     names[layer] = std::move(name);

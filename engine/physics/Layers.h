@@ -10,7 +10,7 @@ namespace eng {
 
 /// Static helpers over the process-wide table of layer names.
 class LayerMask {
-public:
+  public:
     static constexpr int kLayerCount = 32;
     static constexpr int kDefault = 0;
     static constexpr int kTransparentFX = 1;

@@ -10,7 +10,7 @@
 namespace eng {
 
 class MeshCollider : public Collider {
-public:
+  public:
     MeshCollider() : Collider(ColliderKind::Mesh) {}
     /// Used when set; otherwise `vertices` and `indices` below.
     std::shared_ptr<CollisionMesh> sharedMesh;
@@ -24,7 +24,7 @@ public:
 
     static void Register();
 
-protected:
+  protected:
     uint64_t ShapeKey() const override;
 };
 

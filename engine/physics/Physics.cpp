@@ -23,8 +23,8 @@ void Physics::SetQueriesHitTriggers(bool hit) {
     if (PhysicsSystem* s = PhysicsSystem::Current()) s->SetQueriesHitTriggers(hit);
 }
 
-bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance, int layerMask,
-                      QueryTriggerInteraction triggers) {
+bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
+                      int layerMask, QueryTriggerInteraction triggers) {
     PhysicsSystem* s = PhysicsSystem::Current();
     return s && s->Raycast(origin, direction, hit, maxDistance, layerMask, triggers);
 }
@@ -43,14 +43,16 @@ bool Physics::Linecast(const Vec3& start, const Vec3& end, RaycastHit& hit, int 
     return Raycast(start, d / len, hit, len, layerMask, triggers);
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
-                                            int layerMask, QueryTriggerInteraction triggers) {
+std::vector<RaycastHit> Physics::RaycastAll(const Vec3& origin, const Vec3& direction,
+                                            float maxDistance, int layerMask,
+                                            QueryTriggerInteraction triggers) {
     PhysicsSystem* s = PhysicsSystem::Current();
-    return s ? s->RaycastAll(origin, direction, maxDistance, layerMask, triggers) : std::vector<RaycastHit>{};
+    return s ? s->RaycastAll(origin, direction, maxDistance, layerMask, triggers)
+             : std::vector<RaycastHit>{};
 }
 
-bool Physics::SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit, float maxDistance,
-                         int layerMask, QueryTriggerInteraction triggers) {
+bool Physics::SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit,
+                         float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
     PhysicsSystem* s = PhysicsSystem::Current();
     return s && s->SphereCast(origin, radius, direction, hit, maxDistance, layerMask, triggers);
 }
@@ -61,7 +63,8 @@ std::vector<Collider*> Physics::OverlapSphere(const Vec3& center, float radius, 
     return s ? s->OverlapSphere(center, radius, layerMask, triggers) : std::vector<Collider*>{};
 }
 
-bool Physics::CheckSphere(const Vec3& center, float radius, int layerMask, QueryTriggerInteraction triggers) {
+bool Physics::CheckSphere(const Vec3& center, float radius, int layerMask,
+                          QueryTriggerInteraction triggers) {
     return !OverlapSphere(center, radius, layerMask, triggers).empty();
 }
 
@@ -70,7 +73,8 @@ void Physics::SyncTransforms() {
 }
 
 void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
-    if (PhysicsSystem* s = PhysicsSystem::Current()) s->IgnoreLayerCollision(layerA, layerB, ignore);
+    if (PhysicsSystem* s = PhysicsSystem::Current())
+        s->IgnoreLayerCollision(layerA, layerB, ignore);
 }
 
 bool Physics::GetIgnoreLayerCollision(int layerA, int layerB) {

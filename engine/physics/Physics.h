@@ -16,7 +16,7 @@ class Collider;
 enum class QueryTriggerInteraction { UseGlobal, Ignore, Collide };
 
 class Physics {
-public:
+  public:
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
     /// Every layer but "Ignore Raycast".
     static constexpr int kDefaultRaycastLayers = ~(1 << LayerMask::kIgnoreRaycast);

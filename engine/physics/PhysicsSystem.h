@@ -13,16 +13,16 @@ class PhysicsWorld;
 
 /// Counters of the last step, for benchmarks and the console.
 struct PhysicsStats {
-    int bodies = 0;         // simulated rigid bodies
+    int bodies = 0;  // simulated rigid bodies
     int staticColliders = 0;
     int triggers = 0;
     int wheels = 0;
-    int contactPairs = 0;   // touching collider pairs after the step
+    int contactPairs = 0;  // touching collider pairs after the step
     int triggerPairs = 0;
 };
 
 class PhysicsSystem : public System {
-public:
+  public:
     explicit PhysicsSystem(Engine& engine);
     ~PhysicsSystem() override;
 
@@ -47,9 +47,8 @@ public:
 
     bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
                  int layerMask, QueryTriggerInteraction triggers);
-    std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction,
-                                       float maxDistance, int layerMask,
-                                       QueryTriggerInteraction triggers);
+    std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                       int layerMask, QueryTriggerInteraction triggers);
     bool SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit,
                     float maxDistance, int layerMask, QueryTriggerInteraction triggers);
     std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, int layerMask,
@@ -61,7 +60,7 @@ public:
     /// The system of the current engine, or null (one error line) when it has none.
     static PhysicsSystem* Current();
 
-private:
+  private:
     Engine& engine_;
     std::unique_ptr<PhysicsWorld> world_;
     bool queriesHitTriggers_ = false;

@@ -29,7 +29,10 @@ void Rigidbody::Register() {
 }
 
 void BoxCollider::Register() {
-    Reflect<BoxCollider>("BoxCollider").Base<Collider>().Field("center", &BoxCollider::center).Field("size", &BoxCollider::size);
+    Reflect<BoxCollider>("BoxCollider")
+        .Base<Collider>()
+        .Field("center", &BoxCollider::center)
+        .Field("size", &BoxCollider::size);
 }
 
 void SphereCollider::Register() {

@@ -24,7 +24,9 @@ void Rigidbody::OnDisable() {
         if (PhysicsWorld* w = PhysicsWorld::Of(*this)) w->Remove(*this);
 }
 
-void Rigidbody::OnDestroy() { OnDisable(); }
+void Rigidbody::OnDestroy() {
+    OnDisable();
+}
 
 Vec3 Rigidbody::velocity() const {
     return record_ ? bt::ToVec(record_->body->getLinearVelocity()) : pendingVelocity_;
@@ -97,7 +99,9 @@ Vec3 Rigidbody::worldCenterOfMass() const {
     return bt::ToVec(record_->body->getCenterOfMassPosition());
 }
 
-Vec3 Rigidbody::localCenterOfMass() const { return record_ ? record_->com : centerOfMass; }
+Vec3 Rigidbody::localCenterOfMass() const {
+    return record_ ? record_->com : centerOfMass;
+}
 
 Vec3 Rigidbody::inertiaTensor() const {
     if (!record_) return Vec3(0.0f);
@@ -108,9 +112,13 @@ Vec3 Rigidbody::inertiaTensor() const {
 
 namespace {
 
-bool Usable(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Usable(const Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
-float MassOf(const btRigidBody& b) { return b.getInvMass() > 0.0f ? 1.0f / b.getInvMass() : 0.0f; }
+float MassOf(const btRigidBody& b) {
+    return b.getInvMass() > 0.0f ? 1.0f / b.getInvMass() : 0.0f;
+}
 
 }  // namespace
 
@@ -119,15 +127,25 @@ void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
     btRigidBody& b = *record_->body;
     btVector3 f = bt::ToBt(force);
     switch (mode) {
-        case ForceMode::Force: b.applyCentralForce(f); break;
-        case ForceMode::Acceleration: b.applyCentralForce(f * MassOf(b)); break;
-        case ForceMode::Impulse: b.applyCentralImpulse(f); break;
-        case ForceMode::VelocityChange: b.applyCentralImpulse(f * MassOf(b)); break;
+        case ForceMode::Force:
+            b.applyCentralForce(f);
+            break;
+        case ForceMode::Acceleration:
+            b.applyCentralForce(f * MassOf(b));
+            break;
+        case ForceMode::Impulse:
+            b.applyCentralImpulse(f);
+            break;
+        case ForceMode::VelocityChange:
+            b.applyCentralImpulse(f * MassOf(b));
+            break;
     }
     if (force != Vec3(0.0f)) b.activate(true);
 }
 
-void Rigidbody::AddRelativeForce(const Vec3& force, ForceMode mode) { AddForce(rotation() * force, mode); }
+void Rigidbody::AddRelativeForce(const Vec3& force, ForceMode mode) {
+    AddForce(rotation() * force, mode);
+}
 
 void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
     if (!record_ || isKinematic || !Usable(torque)) return;
@@ -138,15 +156,25 @@ void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
     bool invertible = std::fabs(inertia.determinant()) > 1e-30f;
     btVector3 scaled = invertible ? inertia.inverse() * t : btVector3(0, 0, 0);
     switch (mode) {
-        case ForceMode::Force: b.applyTorque(t); break;
-        case ForceMode::Acceleration: b.applyTorque(scaled); break;
-        case ForceMode::Impulse: b.applyTorqueImpulse(t); break;
-        case ForceMode::VelocityChange: b.applyTorqueImpulse(scaled); break;
+        case ForceMode::Force:
+            b.applyTorque(t);
+            break;
+        case ForceMode::Acceleration:
+            b.applyTorque(scaled);
+            break;
+        case ForceMode::Impulse:
+            b.applyTorqueImpulse(t);
+            break;
+        case ForceMode::VelocityChange:
+            b.applyTorqueImpulse(scaled);
+            break;
     }
     if (torque != Vec3(0.0f)) b.activate(true);
 }
 
-void Rigidbody::AddRelativeTorque(const Vec3& torque, ForceMode mode) { AddTorque(rotation() * torque, mode); }
+void Rigidbody::AddRelativeTorque(const Vec3& torque, ForceMode mode) {
+    AddTorque(rotation() * torque, mode);
+}
 
 void Rigidbody::AddForceAtPosition(const Vec3& force, const Vec3& position, ForceMode mode) {
     if (!record_ || isKinematic || !Usable(force) || !Usable(position)) return;
@@ -154,16 +182,26 @@ void Rigidbody::AddForceAtPosition(const Vec3& force, const Vec3& position, Forc
     btVector3 f = bt::ToBt(force);
     btVector3 rel = bt::ToBt(position) - b.getCenterOfMassPosition();
     switch (mode) {
-        case ForceMode::Force: b.applyForce(f, rel); break;
-        case ForceMode::Acceleration: b.applyForce(f * MassOf(b), rel); break;
-        case ForceMode::Impulse: b.applyImpulse(f, rel); break;
-        case ForceMode::VelocityChange: b.applyImpulse(f * MassOf(b), rel); break;
+        case ForceMode::Force:
+            b.applyForce(f, rel);
+            break;
+        case ForceMode::Acceleration:
+            b.applyForce(f * MassOf(b), rel);
+            break;
+        case ForceMode::Impulse:
+            b.applyImpulse(f, rel);
+            break;
+        case ForceMode::VelocityChange:
+            b.applyImpulse(f * MassOf(b), rel);
+            break;
     }
     if (force != Vec3(0.0f)) b.activate(true);
 }
 
 Vec3 Rigidbody::GetPointVelocity(const Vec3& worldPoint) const {
-    if (!record_) return pendingVelocity_ + glm::cross(pendingAngularVelocity_, worldPoint - worldCenterOfMass());
+    if (!record_)
+        return pendingVelocity_ +
+               glm::cross(pendingAngularVelocity_, worldPoint - worldCenterOfMass());
     const btRigidBody& b = *record_->body;
     return bt::ToVec(b.getVelocityInLocalPoint(bt::ToBt(worldPoint) - b.getCenterOfMassPosition()));
 }

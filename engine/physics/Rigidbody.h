@@ -37,19 +37,19 @@ struct RigidbodyConstraints {
 };
 
 class Rigidbody : public Component {
-public:
+  public:
     Rigidbody();
     ~Rigidbody() override;
 
     // ---- settings (scene fields) ----
-    float mass = 1.0f;           // kilograms
-    float drag = 0.0f;           // linear damping per second: v *= max(0, 1 - drag * dt)
-    float angularDrag = 0.05f;   // angular damping per second, same law
+    float mass = 1.0f;          // kilograms
+    float drag = 0.0f;          // linear damping per second: v *= max(0, 1 - drag * dt)
+    float angularDrag = 0.05f;  // angular damping per second, same law
     bool useGravity = true;
-    bool isKinematic = false;    // moved only by its transform, MovePosition and MoveRotation
+    bool isKinematic = false;  // moved only by its transform, MovePosition and MoveRotation
     int constraints = RigidbodyConstraints::None;
     bool automaticCenterOfMass = true;  // centre of the colliders' volumes, else centerOfMass
-    Vec3 centerOfMass{0.0f};     // local to the body's object; used when not automatic
+    Vec3 centerOfMass{0.0f};            // local to the body's object; used when not automatic
     float maxAngularVelocity = 50.0f;   // radians per second
     /// Mass-normalised kinetic energy below which the body may fall asleep.
     float sleepThreshold = 0.005f;
@@ -104,7 +104,7 @@ public:
 
     static void Register();
 
-private:
+  private:
     friend class PhysicsWorld;
     BodyRecord* record_ = nullptr;  // owned by the world while the body is simulated
     // Values kept while the body is not in a world (before the physics system picks it up).

@@ -5,14 +5,14 @@
 namespace eng {
 
 class SphereCollider : public Collider {
-public:
+  public:
     SphereCollider() : Collider(ColliderKind::Sphere) {}
     Vec3 center{0.0f};
     float radius = 0.5f;
 
     static void Register();
 
-protected:
+  protected:
     uint64_t ShapeKey() const override;
 };
 

@@ -11,11 +11,11 @@ namespace eng {
 
 /// A heights grid that several colliders (or the renderer's terrain) can share by name.
 class HeightfieldData : public Asset {
-public:
-    int resolutionX = 0;        // samples along x (columns)
-    int resolutionZ = 0;        // samples along z (rows)
+  public:
+    int resolutionX = 0;         // samples along x (columns)
+    int resolutionZ = 0;         // samples along z (rows)
     std::vector<float> heights;  // row-major: heights[row * resolutionX + column]
-    Vec3 size{1.0f};            // world extent along x, height scale, extent along z
+    Vec3 size{1.0f};             // world extent along x, height scale, extent along z
 
     float At(int column, int row) const { return heights[row * resolutionX + column]; }
     /// Interpolated world height above the corner at local (x, z), clamped to the grid.
@@ -23,12 +23,12 @@ public:
     void MarkChanged() { ++version_; }
     uint64_t version() const { return version_; }
 
-private:
+  private:
     uint64_t version_ = 0;
 };
 
 class TerrainCollider : public Collider {
-public:
+  public:
     TerrainCollider() : Collider(ColliderKind::Terrain) {}
     /// Used when set; otherwise the own grid below.
     std::shared_ptr<HeightfieldData> terrainData;
@@ -47,7 +47,7 @@ public:
 
     static void Register();
 
-protected:
+  protected:
     uint64_t ShapeKey() const override;
 };
 

@@ -43,7 +43,9 @@ void WheelCollider::OnDisable() {
     rpm_ = 0.0f;
 }
 
-void WheelCollider::OnDestroy() { OnDisable(); }
+void WheelCollider::OnDestroy() {
+    OnDisable();
+}
 
 bool WheelCollider::GetGroundHit(WheelHit& hit) const {
     if (!grounded_) return false;
@@ -56,9 +58,11 @@ void WheelCollider::GetWorldPose(Vec3& position, Quat& rotation) const {
     Quat r = t.rotation();
     float travel = travel_ >= 0.0f
                        ? travel_
-                       : std::max(suspensionDistance, 0.0f) * (1.0f - std::clamp(suspensionSpring.targetPosition, 0.0f, 1.0f));
+                       : std::max(suspensionDistance, 0.0f) *
+                             (1.0f - std::clamp(suspensionSpring.targetPosition, 0.0f, 1.0f));
     position = t.TransformPoint(center) - (r * math::kUp) * travel;
-    rotation = glm::normalize(r * math::AngleAxis(steerAngle, math::kUp) * math::AngleAxis(spinAngle_, math::kRight));
+    rotation = glm::normalize(r * math::AngleAxis(steerAngle, math::kUp) *
+                              math::AngleAxis(spinAngle_, math::kRight));
 }
 
 Rigidbody* WheelCollider::attachedRigidbody() const {

@@ -15,8 +15,8 @@ struct WheelRecord;
 /// Suspension spring: force = spring * (compression - rest compression) + damper * speed, on
 /// top of the share of the body's weight that the wheel carries.
 struct JointSpring {
-    float spring = 35000.0f;     // newtons per metre
-    float damper = 4500.0f;      // newton seconds per metre
+    float spring = 35000.0f;      // newtons per metre
+    float damper = 4500.0f;       // newton seconds per metre
     float targetPosition = 0.5f;  // rest point: 0 fully extended .. 1 fully compressed
 };
 
@@ -46,14 +46,14 @@ struct WheelHit {
 };
 
 class WheelCollider : public Component {
-public:
+  public:
     WheelCollider();
     ~WheelCollider() override;
 
     // ---- settings ----
-    Vec3 center{0.0f};         // top of the suspension, local to the wheel's object
+    Vec3 center{0.0f};  // top of the suspension, local to the wheel's object
     float radius = 0.5f;
-    float mass = 20.0f;        // wheel mass, for its spin inertia
+    float mass = 20.0f;              // wheel mass, for its spin inertia
     float wheelDampingRate = 0.25f;  // spin damping torque per rad/s
     float suspensionDistance = 0.3f;
     /// Height above the contact patch (along the suspension) where tyre forces act; 0 = at the
@@ -90,7 +90,7 @@ public:
 
     static void Register();
 
-private:
+  private:
     friend class PhysicsWorld;
     friend class WheelSolver;
     WheelRecord* record_ = nullptr;  // owned by the world
@@ -98,8 +98,8 @@ private:
     float rpm_ = 0.0f;
     float sprungMass_ = 0.0f;
     float compression_ = 0.0f;
-    float spinAngle_ = 0.0f;     // degrees, for the tyre pose
-    float travel_ = -1.0f;       // distance from the top to the wheel centre; < 0 before a step
+    float spinAngle_ = 0.0f;        // degrees, for the tyre pose
+    float travel_ = -1.0f;          // distance from the top to the wheel centre; < 0 before a step
     float angularVelocity_ = 0.0f;  // rad/s
     WheelHit hit_;
 };

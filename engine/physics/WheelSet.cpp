@@ -36,13 +36,15 @@ void WheelSet::Drive(float torque, bool front, bool rear) {
     for (int i = 0; i < count(); ++i) {
         if (!slots[i].collider) continue;
         bool chosen = IsFront(i) ? front : rear;
-        slots[i].collider->motorTorque = chosen && driven > 0 ? torque / static_cast<float>(driven) : 0.0f;
+        slots[i].collider->motorTorque =
+            chosen && driven > 0 ? torque / static_cast<float>(driven) : 0.0f;
     }
 }
 
 void WheelSet::Brake(float torque, bool front, bool rear) {
     for (int i = 0; i < count(); ++i)
-        if (slots[i].collider && (IsFront(i) ? front : rear)) slots[i].collider->brakeTorque = torque;
+        if (slots[i].collider && (IsFront(i) ? front : rear))
+            slots[i].collider->brakeTorque = torque;
 }
 
 void WheelSet::SyncTyres() const {

@@ -14,7 +14,7 @@ struct WheelSlot {
 };
 
 class WheelSet {
-public:
+  public:
     std::vector<WheelSlot> slots;
 
     void Add(WheelCollider* collider, Transform* tyre) { slots.push_back({collider, tyre}); }

@@ -18,13 +18,16 @@ constexpr float kSlipLimit = 0.3f;  // driven-wheel slip at which traction contr
 constexpr float kWheelRadius = 0.34f;
 constexpr float kSuspension = 0.25f;
 
-float Clamp(float v, float lo, float hi) { return std::isfinite(v) ? std::clamp(v, lo, hi) : 0.0f; }
+float Clamp(float v, float lo, float hi) {
+    return std::isfinite(v) ? std::clamp(v, lo, hi) : 0.0f;
+}
 
 /// "WheelFL_Colliders" or "WheelFL_Collider" names its tyre "WheelFL".
 std::string TyreNameFor(const std::string& colliderName) {
     for (const char* suffix : {"_Colliders", "_Collider"}) {
         std::string s = suffix;
-        if (colliderName.size() > s.size() && colliderName.compare(colliderName.size() - s.size(), s.size(), s) == 0)
+        if (colliderName.size() > s.size() &&
+            colliderName.compare(colliderName.size() - s.size(), s.size(), s) == 0)
             return colliderName.substr(0, colliderName.size() - s.size());
     }
     return {};
@@ -44,9 +47,13 @@ float CarMotor::revs() const {
     return span > 0.0f ? std::clamp((engineRpm_ - minEngineRpm) / span, 0.0f, 1.0f) : 0.0f;
 }
 
-void CarMotor::Awake() { EnsureParts(); }
+void CarMotor::Awake() {
+    EnsureParts();
+}
 
-void CarMotor::Start() { BuildWheelSet(); }
+void CarMotor::Start() {
+    BuildWheelSet();
+}
 
 void CarMotor::EnsureParts() {
     body_ = GetComponent<Rigidbody>();
@@ -60,7 +67,8 @@ void CarMotor::EnsureParts() {
             body_->centerOfMass = box->center - Vec3(0.0f, box->size.y * 0.4f, 0.0f);
         }
     }
-    if (wheelColliders.empty()) wheelColliders = gameObject().GetComponentsInChildren<WheelCollider>(true);
+    if (wheelColliders.empty())
+        wheelColliders = gameObject().GetComponentsInChildren<WheelCollider>(true);
     if (wheelColliders.empty()) CreateWheels();
     if (tyreMeshes.size() < wheelColliders.size()) {
         tyreMeshes.resize(wheelColliders.size(), nullptr);
@@ -83,7 +91,8 @@ void CarMotor::CreateWheels() {
     float x = std::max(size.x * 0.5f - 0.15f, 0.3f);
     float z = std::max(size.z * 0.5f - 0.75f, 0.5f);
     float top = center.y - size.y * 0.5f + 0.1f;
-    const char* names[] = {"WheelFL_Collider", "WheelFR_Collider", "WheelRL_Collider", "WheelRR_Collider"};
+    const char* names[] = {"WheelFL_Collider", "WheelFR_Collider", "WheelRL_Collider",
+                           "WheelRR_Collider"};
     Vec3 spots[] = {Vec3(-x, top, z), Vec3(x, top, z), Vec3(-x, top, -z), Vec3(x, top, -z)};
     Engine& engine = gameObject().engine();
     for (int i = 0; i < 4; ++i) {
@@ -101,16 +110,20 @@ void CarMotor::CreateWheels() {
 void CarMotor::BuildWheelSet() {
     wheelSet_.slots.clear();
     for (size_t i = 0; i < wheelColliders.size(); ++i)
-        if (wheelColliders[i]) wheelSet_.Add(wheelColliders[i], i < tyreMeshes.size() ? tyreMeshes[i] : nullptr);
+        if (wheelColliders[i])
+            wheelSet_.Add(wheelColliders[i], i < tyreMeshes.size() ? tyreMeshes[i] : nullptr);
     front_.resize(wheelSet_.slots.size());
     for (int i = 0; i < wheelSet_.count(); ++i) front_[i] = wheelSet_.IsFront(i);
 }
 
 bool CarMotor::IsDriven(int slot) const {
     switch (drive) {
-        case CarDrive::AllWheels: return true;
-        case CarDrive::FrontWheels: return front_[slot] != 0;
-        case CarDrive::RearWheels: return front_[slot] == 0;
+        case CarDrive::AllWheels:
+            return true;
+        case CarDrive::FrontWheels:
+            return front_[slot] != 0;
+        case CarDrive::RearWheels:
+            return front_[slot] == 0;
     }
     return false;
 }
@@ -168,18 +181,23 @@ void CarMotor::ApplyDrive(float dt) {
     bool slipping = false;
     for (int i = 0; i < wheelSet_.count(); ++i) {
         WheelHit hit;
-        if (IsDriven(i) && wheelSet_.slots[i].collider->GetGroundHit(hit) && std::fabs(hit.forwardSlip) >= kSlipLimit)
+        if (IsDriven(i) && wheelSet_.slots[i].collider->GetGroundHit(hit) &&
+            std::fabs(hit.forwardSlip) >= kSlipLimit)
             slipping = true;
     }
     float tc = std::clamp(tractionControl, 0.0f, 1.0f);
-    if (tc <= 0.0f) tractionScale_ = 1.0f;
-    else if (slipping) tractionScale_ = std::max(0.1f, tractionScale_ - 10.0f * tc * dt);
-    else tractionScale_ = std::min(1.0f, tractionScale_ + 10.0f * tc * dt);
+    if (tc <= 0.0f)
+        tractionScale_ = 1.0f;
+    else if (slipping)
+        tractionScale_ = std::max(0.1f, tractionScale_ - 10.0f * tc * dt);
+    else
+        tractionScale_ = std::min(1.0f, tractionScale_ + 10.0f * tc * dt);
 
     int driven = 0;
     for (int i = 0; i < wheelSet_.count(); ++i)
         if (IsDriven(i)) ++driven;
-    float perWheel = driven > 0 ? throttle * maxMotorTorque * tractionScale_ / static_cast<float>(driven) : 0.0f;
+    float perWheel =
+        driven > 0 ? throttle * maxMotorTorque * tractionScale_ / static_cast<float>(driven) : 0.0f;
     for (int i = 0; i < wheelSet_.count(); ++i) {
         WheelCollider& w = *wheelSet_.slots[i].collider;
         w.motorTorque = IsDriven(i) ? perWheel : 0.0f;
@@ -191,7 +209,8 @@ void CarMotor::ApplyDrive(float dt) {
 
 void CarMotor::UpdateGear() {
     int gears = std::max(gearCount, 1);
-    float ratio = topSpeed > 0.0f ? std::clamp(std::fabs(currentSpeed_) / topSpeed, 0.0f, 1.0f) : 0.0f;
+    float ratio =
+        topSpeed > 0.0f ? std::clamp(std::fabs(currentSpeed_) / topSpeed, 0.0f, 1.0f) : 0.0f;
     gear_ = std::min(static_cast<int>(ratio * static_cast<float>(gears)), gears - 1);
     // Within a gear the engine runs from its low revs to its top, with some load from the throttle.
     float inGear = ratio * static_cast<float>(gears) - static_cast<float>(gear_);
@@ -200,6 +219,8 @@ void CarMotor::UpdateGear() {
     engineRpm_ = minEngineRpm + (maxEngineRpm - minEngineRpm) * r;
 }
 
-void CarMotor::LateUpdate() { wheelSet_.SyncTyres(); }
+void CarMotor::LateUpdate() {
+    wheelSet_.SyncTyres();
+}
 
 }  // namespace eng

@@ -15,18 +15,18 @@ class WheelCollider;
 enum class CarDrive { FrontWheels, RearWheels, AllWheels };
 
 class CarMotor : public Component {
-public:
+  public:
     // ---- the wheel set: collider i turns tyre mesh i (a missing mesh is allowed) ----
     std::vector<WheelCollider*> wheelColliders;
     std::vector<Transform*> tyreMeshes;
 
     // ---- settings ----
     CarDrive drive = CarDrive::FrontWheels;
-    float maxMotorTorque = 1800.0f;  // newton metres over all driven wheels, at the wheels
-    float maxBrakeTorque = 3000.0f;  // per wheel
+    float maxMotorTorque = 1800.0f;   // newton metres over all driven wheels, at the wheels
+    float maxBrakeTorque = 3000.0f;   // per wheel
     float handbrakeTorque = 6000.0f;  // per rear wheel
-    float maxSteerAngle = 30.0f;     // degrees, for the motor's own steering input
-    float topSpeed = 40.0f;          // metres per second; above it no torque, velocity capped
+    float maxSteerAngle = 30.0f;      // degrees, for the motor's own steering input
+    float topSpeed = 40.0f;           // metres per second; above it no torque, velocity capped
     float reverseTopSpeed = 8.0f;
     int gearCount = 5;
     float maxEngineRpm = 6000.0f;
@@ -70,7 +70,7 @@ public:
 
     static void Register();
 
-private:
+  private:
     void EnsureParts();
     void CreateWheels();
     void BuildWheelSet();

@@ -35,6 +35,8 @@ void CarMotor::Register() {
         .Method("SetHandbrake", &CarMotor::SetHandbrake);
 }
 
-void RegisterCarMotorTypes() { CarMotor::Register(); }
+void RegisterCarMotorTypes() {
+    CarMotor::Register();
+}
 
 }  // namespace eng

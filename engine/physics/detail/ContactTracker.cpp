@@ -15,7 +15,9 @@ namespace {
 // Solid contacts count within this gap (the solver's resting slop); triggers need an overlap.
 constexpr float kContactGap = 0.01f;
 
-uint64_t KeyOf(uint32_t a, uint32_t b) { return (static_cast<uint64_t>(a) << 32) | b; }
+uint64_t KeyOf(uint32_t a, uint32_t b) {
+    return (static_cast<uint64_t>(a) << 32) | b;
+}
 
 // The approach speed, from the velocities the bodies had before the step resolved the contact.
 btVector3 PointVelocity(const ColliderRecord* r, const btVector3& point) {
@@ -204,13 +206,19 @@ void ContactTracker::SendTo(Collider& self, GameObject* selfBodyObject, Collider
             if (!engine.IsAlive(id) || !engine.IsAlive(otherId)) return;
             if (!c->isActiveAndEnabled()) continue;
             if (p.trigger) {
-                if (phase == Phase::Enter) c->OnTriggerEnter(other);
-                else if (phase == Phase::Stay) c->OnTriggerStay(other);
-                else c->OnTriggerExit(other);
+                if (phase == Phase::Enter)
+                    c->OnTriggerEnter(other);
+                else if (phase == Phase::Stay)
+                    c->OnTriggerStay(other);
+                else
+                    c->OnTriggerExit(other);
             } else {
-                if (phase == Phase::Enter) c->OnCollisionEnter(view);
-                else if (phase == Phase::Stay) c->OnCollisionStay(view);
-                else c->OnCollisionExit(view);
+                if (phase == Phase::Enter)
+                    c->OnCollisionEnter(view);
+                else if (phase == Phase::Stay)
+                    c->OnCollisionStay(view);
+                else
+                    c->OnCollisionExit(view);
             }
         }
     }

@@ -16,7 +16,7 @@ class Component;
 struct ColliderRecord;
 
 class ContactTracker {
-public:
+  public:
     explicit ContactTracker(PhysicsWorld& world) : world_(world) {}
 
     /// Reads the touching pairs of the step that just ran.
@@ -28,7 +28,7 @@ public:
     /// Pairs touching in the last step.
     int pairCount(bool trigger) const;
 
-private:
+  private:
     struct Pair {
         uint32_t a = 0, b = 0;  // collider serials, a < b
         Collider* ca = nullptr;

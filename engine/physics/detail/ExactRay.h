@@ -11,8 +11,8 @@ namespace exact {
 
 /// Entry fraction of the segment into a box centred at the origin of `pose`, or < 0 for a miss
 /// (a segment that starts inside does not hit). `normal` gets the world normal of the face.
-inline float RayBox(const btTransform& pose, const btVector3& half, const btVector3& from, const btVector3& to,
-                    btVector3& normal) {
+inline float RayBox(const btTransform& pose, const btVector3& half, const btVector3& from,
+                    const btVector3& to, btVector3& normal) {
     btTransform inv = pose.inverse();
     btVector3 a = inv * from, b = inv * to, d = b - a;
     float enter = 0.0f, leave = 1.0f;
@@ -44,8 +44,8 @@ inline float RayBox(const btTransform& pose, const btVector3& half, const btVect
     return enter;
 }
 
-inline float RaySphere(const btVector3& centre, float radius, const btVector3& from, const btVector3& to,
-                       btVector3& normal) {
+inline float RaySphere(const btVector3& centre, float radius, const btVector3& from,
+                       const btVector3& to, btVector3& normal) {
     btVector3 d = to - from, m = from - centre;
     float a = d.dot(d), b = m.dot(d), c = m.dot(m) - radius * radius;
     if (c <= 0.0f || a <= 0.0f) return -1.0f;  // starts inside, or no length
@@ -62,10 +62,14 @@ inline bool RayShape(const btCollisionShape* shape, const btTransform& pose, con
                      const btVector3& to, float& fraction, btVector3& normal) {
     switch (shape->getShapeType()) {
         case BOX_SHAPE_PROXYTYPE:
-            fraction = RayBox(pose, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), from, to, normal);
+            fraction =
+                RayBox(pose, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(),
+                       from, to, normal);
             return true;
         case SPHERE_SHAPE_PROXYTYPE:
-            fraction = RaySphere(pose.getOrigin(), static_cast<const btSphereShape*>(shape)->getRadius(), from, to, normal);
+            fraction =
+                RaySphere(pose.getOrigin(), static_cast<const btSphereShape*>(shape)->getRadius(),
+                          from, to, normal);
             return true;
         default:
             return false;
@@ -78,7 +82,8 @@ inline bool RayShape(const btCollisionShape* shape, const btTransform& pose, con
 /// onHit(childIndex, fraction, worldNormal) for each shape hit (child -1 for a plain object)
 /// and returns true. Returns false, calling nothing, when Bullet must test the object.
 template <class OnHit>
-bool ExactRay(const btCollisionObject& object, const btVector3& from, const btVector3& to, OnHit&& onHit) {
+bool ExactRay(const btCollisionObject& object, const btVector3& from, const btVector3& to,
+              OnHit&& onHit) {
     const btCollisionShape* shape = object.getCollisionShape();
     const btTransform& pose = object.getWorldTransform();
     if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
@@ -91,7 +96,8 @@ bool ExactRay(const btCollisionObject& object, const btVector3& from, const btVe
         for (int i = 0; i < n; ++i) {
             float f = -1.0f;
             btVector3 normal(0, 0, 0);
-            exact::RayShape(compound->getChildShape(i), pose * compound->getChildTransform(i), from, to, f, normal);
+            exact::RayShape(compound->getChildShape(i), pose * compound->getChildTransform(i), from,
+                            to, f, normal);
             if (f >= 0.0f) onHit(i, f, normal);
         }
         return true;

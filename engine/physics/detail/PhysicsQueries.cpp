@@ -16,7 +16,9 @@ namespace {
 constexpr float kLongestRay = 100000.0f;
 constexpr float kRefineBeyond = 500.0f;
 
-int RayMask(int layerMask) { return layerMask & ~(1 << LayerMask::kIgnoreRaycast); }
+int RayMask(int layerMask) {
+    return layerMask & ~(1 << LayerMask::kIgnoreRaycast);
+}
 
 /// Object-level filter shared by every query: triggers on request, statics by their layer.
 bool Admit(const btBroadphaseProxy* proxy, int mask, bool hitTriggers) {
@@ -46,14 +48,20 @@ int TriangleOf(const btCollisionObject* o, const btCollisionWorld::LocalShapeInf
     const auto* oi = static_cast<const ObjectInfo*>(o->getUserPointer());
     if (!info || !oi || oi->role == ObjectRole::Body) return -1;
     int shapeType = o->getCollisionShape()->getShapeType();
-    if (shapeType != TRIANGLE_MESH_SHAPE_PROXYTYPE && shapeType != TERRAIN_SHAPE_PROXYTYPE) return -1;
+    if (shapeType != TRIANGLE_MESH_SHAPE_PROXYTYPE && shapeType != TERRAIN_SHAPE_PROXYTYPE)
+        return -1;
     return info->m_triangleIndex;
 }
 
 struct QueryRay : btCollisionWorld::RayResultCallback {
     QueryRay(const PhysicsWorld& w, const btVector3& rayFrom, const btVector3& rayTo, int layerMask,
              bool hitTriggers, bool everyHit)
-        : world(w), from(rayFrom), to(rayTo), mask(layerMask), triggers(hitTriggers), all(everyHit) {}
+        : world(w),
+          from(rayFrom),
+          to(rayTo),
+          mask(layerMask),
+          triggers(hitTriggers),
+          all(everyHit) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         if (!Admit(proxy, mask, triggers)) return false;
@@ -61,7 +69,8 @@ struct QueryRay : btCollisionWorld::RayResultCallback {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         auto* self = const_cast<QueryRay*>(this);
         bool handled = ExactRay(*o, from, to, [&](int child, float f, const btVector3& n) {
-            if (ColliderRecord* rec = Judge(world, o, child, mask)) self->Record(o, Hit{rec, f, n, -1});
+            if (ColliderRecord* rec = Judge(world, o, child, mask))
+                self->Record(o, Hit{rec, f, n, -1});
         });
         return !handled;
     }
@@ -70,7 +79,8 @@ struct QueryRay : btCollisionWorld::RayResultCallback {
         const btCollisionObject* o = r.m_collisionObject;
         ColliderRecord* rec = Judge(world, o, ChildOf(o, r.m_localShapeInfo), mask);
         if (!rec) return m_closestHitFraction;
-        btVector3 n = normalInWorld ? r.m_hitNormalLocal : o->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 n = normalInWorld ? r.m_hitNormalLocal
+                                    : o->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         Record(o, Hit{rec, r.m_hitFraction, n, TriangleOf(o, r.m_localShapeInfo)});
         return m_closestHitFraction;
     }
@@ -93,9 +103,12 @@ struct QueryRay : btCollisionWorld::RayResultCallback {
 void QueryRay::Record(const btCollisionObject* o, const Hit& h) {
     if (all) {
         // Every collider along the whole ray counts, once, at its nearest hit.
-        auto it = std::find_if(hits.begin(), hits.end(), [&](const Hit& x) { return x.rec == h.rec; });
-        if (it == hits.end()) hits.push_back(h);
-        else if (h.fraction < it->fraction) *it = h;
+        auto it =
+            std::find_if(hits.begin(), hits.end(), [&](const Hit& x) { return x.rec == h.rec; });
+        if (it == hits.end())
+            hits.push_back(h);
+        else if (h.fraction < it->fraction)
+            *it = h;
         m_collisionObject = o;
         return;
     }
@@ -107,8 +120,11 @@ void QueryRay::Record(const btCollisionObject* o, const Hit& h) {
 }
 
 struct QuerySweep : btCollisionWorld::ConvexResultCallback {
-    QuerySweep(const PhysicsWorld& w, int layerMask, bool hitTriggers) : world(w), mask(layerMask), triggers(hitTriggers) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return Admit(proxy, mask, triggers); }
+    QuerySweep(const PhysicsWorld& w, int layerMask, bool hitTriggers)
+        : world(w), mask(layerMask), triggers(hitTriggers) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return Admit(proxy, mask, triggers);
+    }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
         const btCollisionObject* o = r.m_hitCollisionObject;
         if (r.m_hitFraction <= 1e-6f) return m_closestHitFraction;  // overlapping at the start
@@ -117,7 +133,8 @@ struct QuerySweep : btCollisionWorld::ConvexResultCallback {
         m_closestHitFraction = r.m_hitFraction;
         hit = rec;
         point = r.m_hitPointLocal;
-        normal = normalInWorld ? r.m_hitNormalLocal : o->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        normal = normalInWorld ? r.m_hitNormalLocal
+                               : o->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         triangle = TriangleOf(o, r.m_localShapeInfo);
         return m_closestHitFraction;
     }
@@ -130,14 +147,19 @@ struct QuerySweep : btCollisionWorld::ConvexResultCallback {
 };
 
 struct QueryOverlap : btCollisionWorld::ContactResultCallback {
-    QueryOverlap(const PhysicsWorld& w, const btCollisionObject* probeObject, int layerMask, bool hitTriggers)
+    QueryOverlap(const PhysicsWorld& w, const btCollisionObject* probeObject, int layerMask,
+                 bool hitTriggers)
         : world(w), probe(probeObject), mask(layerMask), triggers(hitTriggers) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return Admit(proxy, mask, triggers); }
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int indexA,
-                             const btCollisionObjectWrapper* b, int, int indexB) override {
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return Admit(proxy, mask, triggers);
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int,
+                             int indexA, const btCollisionObjectWrapper* b, int,
+                             int indexB) override {
         if (cp.getDistance() > 0.0f) return 0;
         bool probeIsA = a->getCollisionObject() == probe;
-        const btCollisionObject* other = probeIsA ? b->getCollisionObject() : a->getCollisionObject();
+        const btCollisionObject* other =
+            probeIsA ? b->getCollisionObject() : a->getCollisionObject();
         const auto* info = static_cast<const ObjectInfo*>(other->getUserPointer());
         int child = info && info->role == ObjectRole::Body ? (probeIsA ? indexB : indexA) : -1;
         if (ColliderRecord* rec = Judge(world, other, child, mask))
@@ -152,9 +174,12 @@ struct QueryOverlap : btCollisionWorld::ContactResultCallback {
     std::vector<Collider*> found;
 };
 
-bool Usable(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Usable(const Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
-RaycastHit MakeHit(ColliderRecord* rec, const Vec3& point, const btVector3& normal, float distance, int tri) {
+RaycastHit MakeHit(ColliderRecord* rec, const Vec3& point, const btVector3& normal, float distance,
+                   int tri) {
     RaycastHit h;
     h.point = point;
     btVector3 n = normal.length2() > 0.0f ? normal.normalized() : normal;
@@ -167,8 +192,8 @@ RaycastHit MakeHit(ColliderRecord* rec, const Vec3& point, const btVector3& norm
 
 }  // namespace
 
-bool PhysicsWorld::RayClosest(const btVector3& from, const btVector3& to, int layerMask, bool hitTriggers,
-                              RaycastHit& hit) {
+bool PhysicsWorld::RayClosest(const btVector3& from, const btVector3& to, int layerMask,
+                              bool hitTriggers, RaycastHit& hit) {
     QueryRay cb(*this, from, to, layerMask, hitTriggers, false);
     dynamics_->rayTest(from, to, cb);
     if (cb.hits.empty()) return false;
@@ -180,21 +205,24 @@ bool PhysicsWorld::RayClosest(const btVector3& from, const btVector3& to, int la
     return true;
 }
 
-bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
-                           int layerMask, bool hitTriggers) {
+bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit,
+                           float maxDistance, int layerMask, bool hitTriggers) {
     float len = glm::length(direction);
-    if (!Usable(origin) || !Usable(direction) || len < 1e-12f || !(maxDistance > 0.0f)) return false;
+    if (!Usable(origin) || !Usable(direction) || len < 1e-12f || !(maxDistance > 0.0f))
+        return false;
     SyncStructure();
     Vec3 dir = direction / len;
     float reach = std::min(maxDistance, kLongestRay);
     int mask = RayMask(layerMask);
-    if (!RayClosest(bt::ToBt(origin), bt::ToBt(origin + dir * reach), mask, hitTriggers, hit)) return false;
+    if (!RayClosest(bt::ToBt(origin), bt::ToBt(origin + dir * reach), mask, hitTriggers, hit))
+        return false;
     if (hit.distance > kRefineBeyond) {
         // The fraction of a long ray is coarse: cast a short one across the hit for the distance.
         float start = std::max(0.0f, hit.distance - 2.0f);
         float end = std::min(reach, hit.distance + 2.0f);
         RaycastHit near;
-        if (RayClosest(bt::ToBt(origin + dir * start), bt::ToBt(origin + dir * end), mask, hitTriggers, near)) {
+        if (RayClosest(bt::ToBt(origin + dir * start), bt::ToBt(origin + dir * end), mask,
+                       hitTriggers, near)) {
             near.distance += start;
             near.point = origin + dir * near.distance;
             hit = near;
@@ -203,8 +231,9 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit
     return true;
 }
 
-std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
-                                                 int layerMask, bool hitTriggers) {
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction,
+                                                 float maxDistance, int layerMask,
+                                                 bool hitTriggers) {
     std::vector<RaycastHit> out;
     float len = glm::length(direction);
     if (!Usable(origin) || !Usable(direction) || len < 1e-12f || !(maxDistance > 0.0f)) return out;
@@ -214,7 +243,8 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3&
     btVector3 from = bt::ToBt(origin), to = bt::ToBt(origin + dir * reach);
     QueryRay cb(*this, from, to, RayMask(layerMask), hitTriggers, true);
     dynamics_->rayTest(from, to, cb);
-    std::sort(cb.hits.begin(), cb.hits.end(), [](const auto& a, const auto& b) { return a.fraction < b.fraction; });
+    std::sort(cb.hits.begin(), cb.hits.end(),
+              [](const auto& a, const auto& b) { return a.fraction < b.fraction; });
     for (const auto& h : cb.hits) {
         float d = h.fraction * reach;
         out.push_back(MakeHit(h.rec, origin + dir * d, h.normal, d, h.triangle));
@@ -222,10 +252,11 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3&
     return out;
 }
 
-bool PhysicsWorld::SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit,
-                              float maxDistance, int layerMask, bool hitTriggers) {
+bool PhysicsWorld::SphereCast(const Vec3& origin, float radius, const Vec3& direction,
+                              RaycastHit& hit, float maxDistance, int layerMask, bool hitTriggers) {
     float len = glm::length(direction);
-    if (!Usable(origin) || !Usable(direction) || len < 1e-12f || !(maxDistance > 0.0f) || !(radius > 0.0f))
+    if (!Usable(origin) || !Usable(direction) || len < 1e-12f || !(maxDistance > 0.0f) ||
+        !(radius > 0.0f))
         return false;
     SyncStructure();
     Vec3 dir = direction / len;

@@ -1,4 +1,4 @@
-// Registration, the transform <-> Bullet sync and the step of the physics world.
+// The physics world: Bullet's objects, registration of components, settings and lookups.
 #include "engine/physics/detail/PhysicsWorld.h"
 
 #include <fmt/format.h>
@@ -12,6 +12,7 @@
 #include "engine/physics/WheelCollider.h"
 #include "engine/physics/detail/BulletConvert.h"
 #include "engine/physics/detail/ContactTracker.h"
+#include "engine/physics/detail/PoseHelpers.h"
 #include "engine/physics/detail/ShapeBuilder.h"
 #include "engine/physics/detail/WheelSolver.h"
 
@@ -23,11 +24,13 @@ const ObjectInfo* InfoOf(const btBroadphaseProxy* p) {
     return o ? static_cast<const ObjectInfo*>(o->getUserPointer()) : nullptr;
 }
 
-bool IsMoving(const ObjectInfo& i) { return i.role != ObjectRole::Static; }
+bool IsMoving(const ObjectInfo& i) {
+    return i.role != ObjectRole::Static;
+}
 
 /// Broadphase pair filter: the layer matrix, no static-static pairs, nothing within one body.
 class LayerFilter : public btOverlapFilterCallback {
-public:
+  public:
     explicit LayerFilter(const PhysicsWorld& w) : world_(w) {}
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         const ObjectInfo* a = InfoOf(p0);
@@ -54,24 +57,9 @@ public:
         return oa->checkCollideWith(ob) && ob->checkCollideWith(oa);
     }
 
-private:
+  private:
     const PhysicsWorld& world_;
 };
-
-btTransform ObjectPose(const Transform& t) { return bt::Pose(t.position(), t.rotation()); }
-
-Vec3 SafeScale(const Transform& t) {
-    Vec3 s = t.lossyScale();
-    for (int i = 0; i < 3; ++i)
-        if (!std::isfinite(s[i]) || std::fabs(s[i]) < 1e-6f) s[i] = 1e-6f;
-    return s;
-}
-
-bool SameTransform(const btTransform& a, const btTransform& b) {
-    if ((a.getOrigin() - b.getOrigin()).length2() > 1e-10f) return false;
-    btQuaternion qa = a.getRotation(), qb = b.getRotation();
-    return std::fabs(std::fabs(qa.dot(qb)) - 1.0f) < 1e-7f;
-}
 
 }  // namespace
 
@@ -134,7 +122,8 @@ void PhysicsWorld::Remove(Collider& c) {
     std::erase(pendingColliders_, r);
     GameObject* bodyObject = r->body ? &r->body->rb->gameObject() : nullptr;
     UnplaceCollider(*r);
-    auto it = std::find_if(colliders_.begin(), colliders_.end(), [&](const auto& p) { return p.get() == r; });
+    auto it = std::find_if(colliders_.begin(), colliders_.end(),
+                           [&](const auto& p) { return p.get() == r; });
     std::unique_ptr<ColliderRecord> keep = std::move(*it);
     colliders_.erase(it);
     // Exits go out at once, while the collider (and its object) still exist.
@@ -151,7 +140,8 @@ void PhysicsWorld::Add(Rigidbody& rb) {
     b->layer = rb.gameObject().layer();
     b->info.layer = b->layer;
     b->isKinematic = rb.isKinematic;
-    btRigidBody::btRigidBodyConstructionInfo ci(std::max(rb.mass, 1e-4f), nullptr, emptyShape_.get());
+    btRigidBody::btRigidBodyConstructionInfo ci(std::max(rb.mass, 1e-4f), nullptr,
+                                                emptyShape_.get());
     b->body = std::make_unique<btRigidBody>(ci);
     b->body->setUserPointer(&b->info);
     b->body->setFlags(b->body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
@@ -193,7 +183,8 @@ void PhysicsWorld::Remove(Rigidbody& rb) {
         w->body = nullptr;
         pendingWheels_.push_back(w);
     }
-    auto it = std::find_if(bodies_.begin(), bodies_.end(), [&](const auto& p) { return p.get() == b; });
+    auto it =
+        std::find_if(bodies_.begin(), bodies_.end(), [&](const auto& p) { return p.get() == b; });
     bodies_.erase(it);
     structureDirty_ = true;
 }
@@ -285,453 +276,6 @@ void PhysicsWorld::SyncStructure() {
         if (b->shapeDirty) RebuildBody(*b);
 }
 
-void PhysicsWorld::PlaceCollider(ColliderRecord& r) {
-    Collider& c = *r.collider;
-    const Transform& t = c.transform();
-    r.body = FindOwner(c.gameObject());
-    r.trigger = c.isTrigger;
-    r.layer = c.gameObject().layer();
-    r.info.layer = r.layer;
-    r.scale = SafeScale(t);
-    r.shapeKey = c.ShapeKey();
-    r.shapeVersion = c.shapeVersion();
-    r.seenVersion = t.version();
-    bool moving = r.body && !r.trigger;
-    if (!BuildColliderShape(r, r.scale, moving)) {
-        r.body = nullptr;
-        return;  // reported; tried again when the collider's data changes
-    }
-    if (r.body) {
-        btTransform bodyPose = ObjectPose(r.body->rb->transform());
-        r.relToBody = bodyPose.inverse() * ObjectPose(t) * r.shapeOffset;
-    }
-    if (r.trigger || !r.body) {
-        r.object = std::make_unique<btCollisionObject>();
-        btCollisionObject& o = *r.object;
-        o.setCollisionShape(r.shape.get());
-        o.setUserPointer(&r.info);
-        o.setFriction(c.friction);
-        o.setRestitution(c.bounciness);
-        int flags = 0;
-        if (r.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-        if (r.body) {
-            flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-            r.info.role = ObjectRole::Trigger;
-            r.info.body = r.body;
-            o.setWorldTransform(ObjectPose(r.body->rb->transform()) * r.relToBody);
-        } else {
-            flags |= btCollisionObject::CF_STATIC_OBJECT;
-            r.info.role = r.trigger ? ObjectRole::Trigger : ObjectRole::Static;
-            r.info.body = nullptr;
-            o.setWorldTransform(ObjectPose(t) * r.shapeOffset);
-        }
-        o.setCollisionFlags(flags);
-        dynamics_->addCollisionObject(&o);
-        // Statics sleep so that their boxes are only updated when they move; a trigger on a body
-        // stays awake so that its pairs are always tested.
-        o.forceActivationState(r.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-        if (r.body) r.body->triggers.push_back(&r);
-        if (!r.body) {
-            btVector3 lo, hi;
-            o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
-            WakeAround(lo, hi);
-        }
-    } else {
-        r.info.role = ObjectRole::Body;
-        r.info.body = r.body;
-        r.body->solids.push_back(&r);
-        r.body->shapeDirty = true;
-        structureDirty_ = true;
-    }
-    r.placed = true;
-}
-
-void PhysicsWorld::UnplaceCollider(ColliderRecord& r) {
-    if (r.object) {
-        btVector3 lo, hi;
-        r.object->getCollisionShape()->getAabb(r.object->getWorldTransform(), lo, hi);
-        dynamics_->removeCollisionObject(r.object.get());
-        r.object.reset();
-        if (!r.body) WakeAround(lo, hi);
-    }
-    if (BodyRecord* b = r.body) {
-        std::erase(b->triggers, &r);
-        auto before = b->solids.size();
-        std::erase(b->solids, &r);
-        // The compound still points at this shape: rebuild it before the shape can go.
-        if (b->solids.size() != before) RebuildBody(*b);
-    }
-    r.body = nullptr;
-    r.placed = false;
-    r.childIndex = -1;
-}
-
-void PhysicsWorld::DropShapeless(BodyRecord& b) {
-    for (ColliderRecord* s : b.solids)
-        if (!s->hasShape) {
-            s->body = nullptr;
-            s->placed = false;
-            s->childIndex = -1;
-        }
-    std::erase_if(b.solids, [](ColliderRecord* s) { return !s->hasShape; });
-}
-
-void PhysicsWorld::RebuildBody(BodyRecord& b) {
-    DropShapeless(b);
-    Rigidbody& rb = *b.rb;
-    btRigidBody& body = *b.body;
-    // Centre of mass: the volume-weighted centre of the solid shapes, or the set one.
-    Vec3 com(0.0f);
-    if (rb.automaticCenterOfMass) {
-        float total = 0.0f;
-        for (ColliderRecord* s : b.solids) {
-            btVector3 lo, hi;
-            s->shape->getAabb(s->relToBody, lo, hi);
-            Vec3 centre = bt::ToVec((lo + hi) * 0.5f);
-            com += centre * s->volume;
-            total += s->volume;
-        }
-        com = total > 0.0f ? com / total : Vec3(0.0f);
-    } else {
-        com = rb.centerOfMass;
-    }
-    b.com = com;
-    b.autoCom = rb.automaticCenterOfMass;
-    b.comSetting = rb.centerOfMass;
-
-    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.solids.size()));
-    btTransform toCom = bt::Offset(-com);
-    for (size_t i = 0; i < b.solids.size(); ++i) {
-        b.solids[i]->childIndex = static_cast<int>(i);
-        compound->addChildShape(toCom * b.solids[i]->relToBody, b.solids[i]->shape.get());
-    }
-    float mass = std::max(rb.mass, 1e-4f);
-    if (!std::isfinite(mass)) mass = 1.0f;
-    btVector3 inertia(0, 0, 0);
-    if (b.solids.empty()) {
-        inertia = btVector3(0.1f, 0.1f, 0.1f) * mass;
-        body.setCollisionShape(emptyShape_.get());
-    } else {
-        compound->calculateLocalInertia(mass, inertia);
-        body.setCollisionShape(compound.get());
-        body.setFriction(b.solids.front()->collider->friction);
-        body.setRestitution(b.solids.front()->collider->bounciness);
-    }
-    b.compound = std::move(compound);
-    if (b.isKinematic) body.setMassProps(0.0f, btVector3(0, 0, 0));
-    else body.setMassProps(mass, inertia);
-    body.updateInertiaTensor();
-    btTransform pose = ObjectPose(rb.transform()) * bt::Offset(com);
-    body.setCenterOfMassTransform(pose);
-    body.setInterpolationWorldTransform(pose);
-    b.writtenVersion = rb.transform().version();
-    if (!b.inWorld) {
-        dynamics_->addRigidBody(&body);
-        b.inWorld = true;
-        b.kinematicInWorld = b.isKinematic;
-        if (b.isKinematic) body.forceActivationState(DISABLE_DEACTIVATION);
-    } else {
-        dynamics_->updateSingleAabb(&body);
-        if (body.getBroadphaseHandle())
-            dynamics_->getPairCache()->cleanProxyFromPairs(body.getBroadphaseHandle(), dispatcher_.get());
-    }
-    body.activate(true);
-    b.shapeDirty = false;
-}
-
-void PhysicsWorld::ApplySettings(BodyRecord& b) {
-    Rigidbody& rb = *b.rb;
-    btRigidBody& body = *b.body;
-    const std::string& name = rb.gameObject().name();
-    if (rb.mass != b.mass) {
-        if (!std::isfinite(rb.mass) || rb.mass <= 0.0f)
-            Log::Error(fmt::format("Rigidbody on '{}': mass must be above 0 (got {}); using 0.0001",
-                                   name, rb.mass));
-        b.mass = rb.mass;
-        b.shapeDirty = true;
-        structureDirty_ = true;
-    }
-    if (rb.isKinematic != b.isKinematic) {
-        b.isKinematic = rb.isKinematic;
-        int flags = body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
-        if (b.isKinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-        if (b.inWorld) dynamics_->removeRigidBody(&body);
-        body.setCollisionFlags(flags);
-        b.inWorld = false;
-        b.shapeDirty = true;  // re-adds with the new mass properties
-        if (!b.isKinematic) body.forceActivationState(ACTIVE_TAG);
-        structureDirty_ = true;
-    }
-    if (rb.useGravity != b.useGravity || b.constraints == -1) {
-        b.useGravity = rb.useGravity;
-        body.setGravity(b.useGravity ? bt::ToBt(gravity_) : btVector3(0, 0, 0));
-    }
-    if (rb.constraints != b.constraints) {
-        b.constraints = rb.constraints;
-        int c = rb.constraints;
-        body.setLinearFactor(btVector3(c & RigidbodyConstraints::FreezePositionX ? 0.0f : 1.0f,
-                                       c & RigidbodyConstraints::FreezePositionY ? 0.0f : 1.0f,
-                                       c & RigidbodyConstraints::FreezePositionZ ? 0.0f : 1.0f));
-        body.setAngularFactor(btVector3(c & RigidbodyConstraints::FreezeRotationX ? 0.0f : 1.0f,
-                                        c & RigidbodyConstraints::FreezeRotationY ? 0.0f : 1.0f,
-                                        c & RigidbodyConstraints::FreezeRotationZ ? 0.0f : 1.0f));
-    }
-    if (rb.sleepThreshold != b.sleepThreshold) {
-        b.sleepThreshold = rb.sleepThreshold;
-        float v = std::sqrt(2.0f * std::max(rb.sleepThreshold, 0.0f));
-        body.setSleepingThresholds(v, v);
-    }
-    if (rb.automaticCenterOfMass != b.autoCom || (!rb.automaticCenterOfMass && rb.centerOfMass != b.comSetting)) {
-        b.shapeDirty = true;
-        structureDirty_ = true;
-    }
-    bool refilter = false;
-    if (rb.detectCollisions != b.detectCollisions) {
-        b.detectCollisions = rb.detectCollisions;
-        refilter = true;
-    }
-    int layer = rb.gameObject().layer();
-    if (layer != b.layer) {
-        b.layer = layer;
-        b.info.layer = layer;
-        refilter = true;
-    }
-    if (refilter && b.inWorld) RefreshFiltering(&body);
-}
-
-// ---------------------------------------------------------------- the step
-
-void PhysicsWorld::SetBodyPose(BodyRecord& b, const Vec3& p, const Quat& q, bool keepKinematicVelocity) {
-    btRigidBody& body = *b.body;
-    btTransform pose = bt::Pose(p, glm::normalize(q)) * bt::Offset(b.com);
-    if (b.isKinematic && keepKinematicVelocity) {
-        body.setWorldTransform(pose);  // Bullet derives the sweep velocity from the last pose
-    } else {
-        body.setCenterOfMassTransform(pose);
-        body.setInterpolationWorldTransform(pose);
-    }
-    if (b.inWorld) dynamics_->updateSingleAabb(&body);
-    body.activate(true);
-}
-
-void PhysicsWorld::PullPose(BodyRecord& b) {
-    const Transform& t = b.rb->transform();
-    Vec3 p = t.position();
-    Quat q = t.rotation();
-    bool smooth = false;
-    if (b.isKinematic) {
-        // A kinematic body moved a little by its transform sweeps (and pushes); a jump teleports.
-        btTransform now = b.body->getWorldTransform() * bt::Offset(-b.com);
-        float moved = glm::length(p - bt::ToVec(now.getOrigin()));
-        float turned = math::Angle(q, bt::ToQuat(now.getRotation()));
-        smooth = moved < 5.0f && turned < 45.0f;
-    }
-    SetBodyPose(b, p, q, smooth);
-    b.writtenVersion = t.version();
-    PlaceTriggersOf(b);
-}
-
-void PhysicsWorld::Teleport(BodyRecord& b) {
-    const Transform& t = b.rb->transform();
-    SetBodyPose(b, t.position(), t.rotation(), false);
-    b.writtenVersion = t.version();
-    PlaceTriggersOf(b);
-}
-
-void PhysicsWorld::WriteBack(BodyRecord& b) {
-    btTransform pose = b.body->getWorldTransform() * bt::Offset(-b.com);
-    Transform& t = b.rb->transform();
-    t.SetPositionAndRotation(bt::ToVec(pose.getOrigin()), bt::ToQuat(pose.getRotation()));
-    b.writtenVersion = t.version();
-}
-
-void PhysicsWorld::PlaceTriggersOf(BodyRecord& b) {
-    if (b.triggers.empty()) return;
-    btTransform bodyPose = b.body->getWorldTransform() * bt::Offset(-b.com);
-    for (ColliderRecord* r : b.triggers) {
-        r->object->setWorldTransform(bodyPose * r->relToBody);
-        dynamics_->updateSingleAabb(r->object.get());
-    }
-}
-
-void PhysicsWorld::SyncBodyColliders(BodyRecord& b) {
-    const Transform& bt_ = b.rb->transform();
-    btTransform bodyPose;
-    bool havePose = false;
-    bool rebuild = false;
-    std::vector<ColliderRecord*> retry;  // triggers whose shape changed are placed anew
-    auto check = [&](ColliderRecord* r) {
-        Collider& c = *r->collider;
-        const Transform& t = c.transform();
-        Vec3 scale = SafeScale(t);
-        if (scale != r->scale || c.ShapeKey() != r->shapeKey || c.shapeVersion() != r->shapeVersion) {
-            r->scale = scale;
-            r->shapeKey = c.ShapeKey();
-            r->shapeVersion = c.shapeVersion();
-            if (r->trigger) {
-                retry.push_back(r);
-                return;
-            }
-            BuildColliderShape(*r, scale, true);  // a failed shape drops out in RebuildBody
-            rebuild = true;
-        }
-        if (&t == &bt_) return;
-        if (!havePose) {
-            bodyPose = ObjectPose(bt_);
-            havePose = true;
-        }
-        btTransform rel = bodyPose.inverse() * ObjectPose(t) * r->shapeOffset;
-        if (!SameTransform(rel, r->relToBody)) {
-            r->relToBody = rel;
-            if (!r->trigger && b.compound && r->childIndex >= 0)
-                b.compound->updateChildTransform(r->childIndex, bt::Offset(-b.com) * rel, false);
-            rebuild = rebuild || !r->trigger;
-        }
-    };
-    for (ColliderRecord* r : b.solids) check(r);
-    for (ColliderRecord* r : b.triggers) check(r);
-    if (rebuild) RebuildBody(b);
-    for (ColliderRecord* r : retry) {
-        UnplaceCollider(*r);
-        PlaceCollider(*r);
-    }
-}
-
-void PhysicsWorld::SyncStaticCollider(ColliderRecord& r) {
-    Collider& c = *r.collider;
-    const Transform& t = c.transform();
-    if (t.version() == r.seenVersion) return;
-    r.seenVersion = t.version();
-    Vec3 scale = SafeScale(t);
-    btCollisionObject& o = *r.object;
-    btVector3 lo, hi;
-    o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
-    if (scale != r.scale) {
-        UnplaceCollider(r);
-        PlaceCollider(r);
-        return;
-    }
-    o.setWorldTransform(ObjectPose(t) * r.shapeOffset);
-    dynamics_->updateSingleAabb(&o);
-    WakeAround(lo, hi);
-    o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
-    WakeAround(lo, hi);
-}
-
-void PhysicsWorld::SyncTransforms() {
-    for (auto& bp : bodies_) {
-        BodyRecord& b = *bp;
-        ApplySettings(b);
-    }
-    SyncStructure();
-    for (auto& bp : bodies_) {
-        BodyRecord& b = *bp;
-        if (b.shapeDirty) RebuildBody(b);
-        if (b.movePos || b.moveRot) {
-            Vec3 p = b.movePos ? b.movePosTarget : b.rb->position();
-            Quat q = b.moveRot ? b.moveRotTarget : b.rb->rotation();
-            b.movePos = b.moveRot = false;
-            SetBodyPose(b, p, q, true);
-            if (b.isKinematic) {
-                b.rb->transform().SetPositionAndRotation(p, q);
-                b.writtenVersion = b.rb->transform().version();
-            }
-        } else if (b.rb->transform().version() != b.writtenVersion) {
-            PullPose(b);
-        }
-        SyncBodyColliders(b);
-        PlaceTriggersOf(b);
-    }
-    for (auto& rp : colliders_) {
-        ColliderRecord& r = *rp;
-        if (!r.collider) continue;
-        Collider& c = *r.collider;
-        if (!r.placed) {
-            // A collider whose data was bad is tried again once its data changes.
-            if (c.ShapeKey() != r.shapeKey || c.shapeVersion() != r.shapeVersion) {
-                r.shapeKey = c.ShapeKey();
-                r.shapeVersion = c.shapeVersion();
-                PlaceCollider(r);
-            }
-            continue;
-        }
-        if (c.isTrigger != r.trigger) {
-            UnplaceCollider(r);
-            PlaceCollider(r);
-            continue;
-        }
-        if (!r.body && (c.ShapeKey() != r.shapeKey || c.shapeVersion() != r.shapeVersion)) {
-            UnplaceCollider(r);
-            PlaceCollider(r);
-            continue;
-        }
-        int layer = c.gameObject().layer();
-        if (!r.object) r.layer = layer;  // a body's collider: seen by queries, not by pairs
-        if (r.object) {
-            if (layer != r.layer) {
-                r.layer = layer;
-                r.info.layer = layer;
-                RefreshFiltering(r.object.get());
-            }
-            if (r.object->getFriction() != c.friction) r.object->setFriction(c.friction);
-            if (r.object->getRestitution() != c.bounciness) r.object->setRestitution(c.bounciness);
-        }
-        if (!r.body) SyncStaticCollider(r);
-    }
-    SyncStructure();
-}
-
-void PhysicsWorld::PreTick(btDynamicsWorld* world, btScalar dt) {
-    auto* self = static_cast<PhysicsWorld*>(world->getWorldUserInfo());
-    self->ApplyDrag(dt);
-    self->wheels_->Solve(dt);
-}
-
-void PhysicsWorld::ApplyDrag(float dt) {
-    for (auto& bp : bodies_) {
-        BodyRecord& b = *bp;
-        if (b.isKinematic || !b.body->isActive()) continue;
-        Rigidbody& rb = *b.rb;
-        btRigidBody& body = *b.body;
-        if (rb.drag > 0.0f) body.setLinearVelocity(body.getLinearVelocity() * std::max(0.0f, 1.0f - rb.drag * dt));
-        btVector3 w = body.getAngularVelocity();
-        if (rb.angularDrag > 0.0f) w *= std::max(0.0f, 1.0f - rb.angularDrag * dt);
-        float maxW = std::max(rb.maxAngularVelocity, 0.0f);
-        if (w.length2() > maxW * maxW) w *= maxW / w.length();
-        body.setAngularVelocity(w);
-    }
-}
-
-void PhysicsWorld::Step(float dt) {
-    stepTime_ = dt;
-    SyncTransforms();
-    for (auto& b : bodies_) {
-        b->wasAwake = !b->isKinematic && b->body->isActive();
-        b->preLinear = b->body->getLinearVelocity();
-        b->preAngular = b->body->getAngularVelocity();
-    }
-    dynamics_->stepSimulation(dt, 0, dt);
-    ++stepCount_;
-    for (auto& b : bodies_) {
-        if (b->isKinematic || !(b->wasAwake || b->body->isActive())) continue;
-        WriteBack(*b);
-        PlaceTriggersOf(*b);
-    }
-    contacts_->Collect();
-    stats_.bodies = static_cast<int>(bodies_.size());
-    stats_.wheels = static_cast<int>(wheelRecords_.size());
-    stats_.staticColliders = 0;
-    stats_.triggers = 0;
-    for (auto& r : colliders_) {
-        if (!r->placed) continue;
-        if (r->trigger) ++stats_.triggers;
-        else if (!r->body) ++stats_.staticColliders;
-    }
-    stats_.contactPairs = contacts_->pairCount(false);
-    stats_.triggerPairs = contacts_->pairCount(true);
-    contacts_->Deliver();
-}
-
 // ---------------------------------------------------------------- settings
 
 void PhysicsWorld::SetGravity(const Vec3& g) {
@@ -750,7 +294,8 @@ bool PhysicsWorld::LayersCollide(int a, int b) const {
 
 void PhysicsWorld::SetLayersCollide(int a, int b, bool collide) {
     if (a < 0 || a > 31 || b < 0 || b > 31) {
-        Log::Error(fmt::format("IgnoreLayerCollision: layers must lie in 0..31 (got {} and {})", a, b));
+        Log::Error(
+            fmt::format("IgnoreLayerCollision: layers must lie in 0..31 (got {} and {})", a, b));
         return;
     }
     if (LayersCollide(a, b) == collide) return;

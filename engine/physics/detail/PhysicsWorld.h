@@ -90,7 +90,7 @@ struct BodyRecord {
     int layer = 0;
     std::vector<float> sprung;  // wheel weight shares, kept while the wheels stay put
     uint64_t sprungKey = 0;
-    bool wasAwake = false;  // awake when the step began
+    bool wasAwake = false;                              // awake when the step began
     btVector3 preLinear{0, 0, 0}, preAngular{0, 0, 0};  // velocities when the step began
     // A MovePosition / MoveRotation waiting for the next step.
     bool movePos = false, moveRot = false;
@@ -99,7 +99,7 @@ struct BodyRecord {
 };
 
 class PhysicsWorld {
-public:
+  public:
     explicit PhysicsWorld(Engine& engine);
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -132,8 +132,8 @@ public:
     // ---- queries ----
     bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
                  int layerMask, bool hitTriggers);
-    std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction,
-                                       float maxDistance, int layerMask, bool hitTriggers);
+    std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                       int layerMask, bool hitTriggers);
     bool SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit,
                     float maxDistance, int layerMask, bool hitTriggers);
     std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, int layerMask,
@@ -161,7 +161,7 @@ public:
     float stepTime() const { return stepTime_; }
     int64_t stepCount() const { return stepCount_; }
 
-private:
+  private:
     friend class ContactTracker;
     friend class WheelSolver;
     static void PreTick(btDynamicsWorld* world, btScalar dt);

@@ -23,7 +23,9 @@ namespace {
 
 constexpr float kMinExtent = 1e-3f;
 
-bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 float Positive(float v, const Collider& c, const char* what) {
     if (std::isfinite(v) && v >= kMinExtent) return v;
@@ -61,17 +63,23 @@ bool BuildCapsule(ColliderRecord& r, const CapsuleCollider& c, const Vec3& scale
     Vec3 s = glm::abs(scale);
     int axis = c.direction;
     if (axis < 0 || axis > 2) {
-        Log::Error(fmt::format("CapsuleCollider on '{}': direction must be 0, 1 or 2 (got {}); using 1",
-                               c.gameObject().name(), axis));
+        Log::Error(
+            fmt::format("CapsuleCollider on '{}': direction must be 0, 1 or 2 (got {}); using 1",
+                        c.gameObject().name(), axis));
         axis = 1;
     }
-    float radialScale = axis == 0 ? std::max(s.y, s.z) : axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y);
+    float radialScale = axis == 0   ? std::max(s.y, s.z)
+                        : axis == 1 ? std::max(s.x, s.z)
+                                    : std::max(s.x, s.y);
     float radius = std::max(Positive(c.radius, c, "radius") * radialScale, kMinExtent);
     float height = Positive(c.height, c, "height") * s[axis];
     float cylinder = std::max(0.0f, height - 2.0f * radius);
-    if (axis == 0) r.shape = std::make_unique<btCapsuleShapeX>(radius, cylinder);
-    else if (axis == 1) r.shape = std::make_unique<btCapsuleShape>(radius, cylinder);
-    else r.shape = std::make_unique<btCapsuleShapeZ>(radius, cylinder);
+    if (axis == 0)
+        r.shape = std::make_unique<btCapsuleShapeX>(radius, cylinder);
+    else if (axis == 1)
+        r.shape = std::make_unique<btCapsuleShape>(radius, cylinder);
+    else
+        r.shape = std::make_unique<btCapsuleShapeZ>(radius, cylinder);
     r.shapeOffset = bt::Offset(Finite(c.center) ? c.center * scale : Vec3(0.0f));
     r.volume = 3.14159f * radius * radius * (cylinder + 1.33333f * radius);
     return true;
@@ -107,8 +115,9 @@ bool BuildMesh(ColliderRecord& r, const MeshCollider& c, const Vec3& scale, bool
         return true;
     }
     if (tris.empty() || tris.size() % 3 != 0) {
-        Log::Error(fmt::format("MeshCollider on '{}': {} indices is not a whole number of triangles",
-                               name, tris.size()));
+        Log::Error(
+            fmt::format("MeshCollider on '{}': {} indices is not a whole number of triangles", name,
+                        tris.size()));
         return false;
     }
     for (uint32_t i : tris)
@@ -126,8 +135,9 @@ bool BuildMesh(ColliderRecord& r, const MeshCollider& c, const Vec3& scale, bool
     }
     r.indexData.assign(tris.begin(), tris.end());
     auto array = std::make_unique<btTriangleIndexVertexArray>(
-        static_cast<int>(r.indexData.size() / 3), r.indexData.data(), 3 * static_cast<int>(sizeof(int)),
-        static_cast<int>(verts.size()), r.vertexData.data(), 3 * static_cast<int>(sizeof(btScalar)));
+        static_cast<int>(r.indexData.size() / 3), r.indexData.data(),
+        3 * static_cast<int>(sizeof(int)), static_cast<int>(verts.size()), r.vertexData.data(),
+        3 * static_cast<int>(sizeof(btScalar)));
     r.shape = std::make_unique<btBvhTriangleMeshShape>(array.get(), true);
     r.mesh = std::move(array);
     return true;
@@ -139,8 +149,9 @@ bool BuildTerrain(ColliderRecord& r, const TerrainCollider& c, const Vec3& scale
     const std::vector<float>& h = c.grid();
     Vec3 size = c.gridSize() * glm::abs(scale);
     if (nx < 2 || nz < 2) {
-        Log::Error(fmt::format("TerrainCollider on '{}': the grid needs at least 2 x 2 samples (got {} x {})",
-                               name, nx, nz));
+        Log::Error(fmt::format(
+            "TerrainCollider on '{}': the grid needs at least 2 x 2 samples (got {} x {})", name,
+            nx, nz));
         return false;
     }
     if (h.size() != static_cast<size_t>(nx) * static_cast<size_t>(nz)) {
@@ -164,7 +175,8 @@ bool BuildTerrain(ColliderRecord& r, const TerrainCollider& c, const Vec3& scale
     if (hi - lo < 1e-3f) hi = lo + 1e-3f;  // a flat field still needs a height range
     float dx = size.x / static_cast<float>(nx - 1);
     float dz = size.z / static_cast<float>(nz - 1);
-    auto field = std::make_unique<btHeightfieldTerrainShape>(nx, nz, r.heightData.data(), lo, hi, 1, false);
+    auto field =
+        std::make_unique<btHeightfieldTerrainShape>(nx, nz, r.heightData.data(), lo, hi, 1, false);
     field->setLocalScaling(btVector3(dx, 1.0f, dz));
     field->buildAccelerator();
     r.shape = std::move(field);
@@ -186,14 +198,23 @@ bool BuildColliderShape(ColliderRecord& r, const Vec3& scale, bool convexOnly) {
     const Collider& c = *r.collider;
     bool ok = false;
     switch (c.kind()) {
-        case ColliderKind::Box: ok = BuildBox(r, static_cast<const BoxCollider&>(c), scale); break;
-        case ColliderKind::Sphere: ok = BuildSphere(r, static_cast<const SphereCollider&>(c), scale); break;
-        case ColliderKind::Capsule: ok = BuildCapsule(r, static_cast<const CapsuleCollider&>(c), scale); break;
-        case ColliderKind::Mesh: ok = BuildMesh(r, static_cast<const MeshCollider&>(c), scale, convexOnly); break;
+        case ColliderKind::Box:
+            ok = BuildBox(r, static_cast<const BoxCollider&>(c), scale);
+            break;
+        case ColliderKind::Sphere:
+            ok = BuildSphere(r, static_cast<const SphereCollider&>(c), scale);
+            break;
+        case ColliderKind::Capsule:
+            ok = BuildCapsule(r, static_cast<const CapsuleCollider&>(c), scale);
+            break;
+        case ColliderKind::Mesh:
+            ok = BuildMesh(r, static_cast<const MeshCollider&>(c), scale, convexOnly);
+            break;
         case ColliderKind::Terrain:
             if (convexOnly) {
-                Log::Error(fmt::format("TerrainCollider on '{}': a terrain cannot move with a Rigidbody",
-                                       c.gameObject().name()));
+                Log::Error(
+                    fmt::format("TerrainCollider on '{}': a terrain cannot move with a Rigidbody",
+                                c.gameObject().name()));
                 ok = false;
             } else {
                 ok = BuildTerrain(r, static_cast<const TerrainCollider&>(c), scale);

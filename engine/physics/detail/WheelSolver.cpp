@@ -34,10 +34,12 @@ float GripLimit(const WheelFrictionCurve& c, float slip) {
 /// a braked wheel that can be held locks, otherwise the rim and the road roll as one, and the
 /// road's grip caps the result. v0 is the patch speed without this wheel's impulse, kb the
 /// body's inverse mass there, spinMomentum the wheel's angular momentum before tyre and brake.
-float RoadImpulse(float v0, float kb, float inertia, float r, float spinMomentum, float brake, float limit) {
+float RoadImpulse(float v0, float kb, float inertia, float r, float spinMomentum, float brake,
+                  float limit) {
     if (limit <= 0.0f) return 0.0f;
     float lock = -v0 / kb;
-    if (brake > 0.0f && std::fabs(spinMomentum - lock * r) <= brake && std::fabs(lock) <= limit) return lock;
+    if (brake > 0.0f && std::fabs(spinMomentum - lock * r) <= brake && std::fabs(lock) <= limit)
+        return lock;
     float kw = r * r / inertia;
     auto rolling = [&](float b) { return (r * (spinMomentum + b) / inertia - v0) / (kb + kw); };
     float p = rolling(0.0f);
@@ -78,7 +80,8 @@ void WheelSolver::SprungMasses(BodyRecord& b) {
     for (WheelRecord* w : b.wheels) {
         const Transform& t = w->wheel->transform();
         Vec3 p = t.localPosition(), c = w->wheel->center;
-        key = HashShapeValues({p.x, p.y, p.z, c.x, c.y, c.z}, key ^ reinterpret_cast<uintptr_t>(t.parent()));
+        key = HashShapeValues({p.x, p.y, p.z, c.x, c.y, c.z},
+                              key ^ reinterpret_cast<uintptr_t>(t.parent()));
     }
     if (key == b.sprungKey && b.sprung.size() == n) {
         sprung_ = b.sprung;
@@ -95,7 +98,8 @@ void WheelSolver::SprungMasses(BodyRecord& b) {
     for (size_t i = 0; i < n; ++i) {
         const WheelCollider& w = *b.wheels[i]->wheel;
         Vec3 local = glm::inverse(bodyT.rotation()) *
-                     (w.transform().TransformPoint(w.center) - bodyT.position()) - b.com;
+                         (w.transform().TransformPoint(w.center) - bodyT.position()) -
+                     b.com;
         xs[i] = local.x;
         zs[i] = local.z;
     }
@@ -146,7 +150,8 @@ void WheelSolver::FindCandidates(const BodyRecord& b, const btVector3& lo, const
     world_.dynamics().getBroadphase()->aabbTest(lo, hi, collect);
 }
 
-bool WheelSolver::CastWheel(const btVector3& from, const btVector3& to, int mask, GroundHit& hit) const {
+bool WheelSolver::CastWheel(const btVector3& from, const btVector3& to, int mask,
+                            GroundHit& hit) const {
     hit = GroundHit{};
     btTransform fromT(btQuaternion::getIdentity(), from), toT(btQuaternion::getIdentity(), to);
     for (const btCollisionObject* o : candidates_) {
@@ -167,7 +172,8 @@ bool WheelSolver::CastWheel(const btVector3& from, const btVector3& to, int mask
             btTransform inv = pose.inverse();
             btVector3 a = inv * from, e = inv * to;
             struct Triangles : btTriangleRaycastCallback {
-                Triangles(const btVector3& p, const btVector3& q) : btTriangleRaycastCallback(p, q) {}
+                Triangles(const btVector3& p, const btVector3& q)
+                    : btTriangleRaycastCallback(p, q) {}
                 btScalar reportHit(const btVector3& n, btScalar f, int, int) override {
                     normal = n;
                     return f;
@@ -178,7 +184,8 @@ bool WheelSolver::CastWheel(const btVector3& from, const btVector3& to, int mask
             btVector3 lo = a, hi = a;
             lo.setMin(e);
             hi.setMax(e);
-            static_cast<const btConcaveShape*>(o->getCollisionShape())->processAllTriangles(&tris, lo, hi);
+            static_cast<const btConcaveShape*>(o->getCollisionShape())
+                ->processAllTriangles(&tris, lo, hi);
             if (tris.m_hitFraction < hit.fraction) {
                 hit.fraction = tris.m_hitFraction;
                 hit.object = o;
@@ -189,7 +196,8 @@ bool WheelSolver::CastWheel(const btVector3& from, const btVector3& to, int mask
         }
         struct One : btCollisionWorld::ClosestRayResultCallback {
             using ClosestRayResultCallback::ClosestRayResultCallback;
-            btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+            btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
+                                     bool normalInWorld) override {
                 if (r.m_hitFraction < m_closestHitFraction)
                     child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
                 return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
@@ -197,8 +205,8 @@ bool WheelSolver::CastWheel(const btVector3& from, const btVector3& to, int mask
             int child = -1;
         } one(from, to);
         one.m_closestHitFraction = hit.fraction;
-        btCollisionWorld::rayTestSingle(fromT, toT, const_cast<btCollisionObject*>(o), o->getCollisionShape(),
-                                        o->getWorldTransform(), one);
+        btCollisionWorld::rayTestSingle(fromT, toT, const_cast<btCollisionObject*>(o),
+                                        o->getCollisionShape(), o->getWorldTransform(), one);
         if (one.hasHit() && one.m_closestHitFraction < hit.fraction) {
             hit.fraction = one.m_closestHitFraction;
             hit.object = o;
@@ -240,14 +248,17 @@ void WheelSolver::SolveBody(BodyRecord& b, float dt) {
     btVector3 w = body.getAngularVelocity() + (invI * body.getTotalTorque()) * dt * af;
     const btVector3 v0 = v, w0 = w;
     const btVector3 gravity = body.getGravity();
-    auto makeRow = [&](Row& row, const btVector3& dir, const btVector3& rel, const btVector3& groundVelocity) {
+    auto makeRow = [&](Row& row, const btVector3& dir, const btVector3& rel,
+                       const btVector3& groundVelocity) {
         row.dir = dir;
         row.cross = rel.cross(dir);
         row.angular = (invI * row.cross) * af;
         row.k = invMass * dir.dot(dir * lf) + row.cross.dot(row.angular);
         row.groundSpeed = groundVelocity.dot(dir);
     };
-    auto speed = [&](const Row& row) { return v.dot(row.dir) + w.dot(row.cross) - row.groundSpeed; };
+    auto speed = [&](const Row& row) {
+        return v.dot(row.dir) + w.dot(row.cross) - row.groundSpeed;
+    };
     auto push = [&](const Row& row, float impulse) {
         v += row.dir * (impulse * invMass) * lf;
         w += row.angular * impulse;
@@ -263,7 +274,8 @@ void WheelSolver::SolveBody(BodyRecord& b, float dt) {
         const Transform& t = wc.transform();
         btVector3 up = bt::ToBt(t.rotation() * math::kUp);
         tops_[i] = bt::ToBt(t.TransformPoint(wc.center));
-        downs_[i] = tops_[i] - up * (std::max(wc.suspensionDistance, 0.0f) + std::max(wc.radius, 0.01f));
+        downs_[i] =
+            tops_[i] - up * (std::max(wc.suspensionDistance, 0.0f) + std::max(wc.radius, 0.01f));
         lo.setMin(tops_[i]);
         lo.setMin(downs_[i]);
         hi.setMax(tops_[i]);
@@ -298,10 +310,12 @@ void WheelSolver::SolveBody(BodyRecord& b, float dt) {
             if (const auto* info = static_cast<const ObjectInfo*>(ground.object->getUserPointer());
                 info && info->role == ObjectRole::Body) {
                 btRigidBody& g = *info->body->body;
-                groundVelocity = g.getVelocityInLocalPoint(ground.point - g.getCenterOfMassPosition());
+                groundVelocity =
+                    g.getVelocityInLocalPoint(ground.point - g.getCenterOfMassPosition());
                 if (!info->body->isKinematic) c.ground = &g;
             }
-            btVector3 fwd = bt::ToBt(rot * (math::AngleAxis(wc.steerAngle, math::kUp) * math::kForward));
+            btVector3 fwd =
+                bt::ToBt(rot * (math::AngleAxis(wc.steerAngle, math::kUp) * math::kForward));
             fwd -= normal * fwd.dot(normal);
             if (fwd.length2() < 1e-8f) fwd = normal.cross(bt::ToBt(rot * math::kRight)) * -1.0f;
             fwd.normalize();
@@ -334,7 +348,8 @@ void WheelSolver::SolveBody(BodyRecord& b, float dt) {
             wc.hit_.collider = world_.ColliderOf(ground.object, ground.child);
         }
         wc.travel_ = travel;
-        wc.compression_ = travelMax > 0.0f ? (travelMax - travel) / travelMax : (c.grounded ? 1.0f : 0.0f);
+        wc.compression_ =
+            travelMax > 0.0f ? (travelMax - travel) / travelMax : (c.grounded ? 1.0f : 0.0f);
         wc.grounded_ = c.grounded;
         c.spin += wc.motorTorque * dt / c.inertia;
         c.spin -= c.spin * std::min(1.0f, std::max(wc.wheelDampingRate, 0.0f) * dt / c.inertia);
@@ -359,7 +374,8 @@ void WheelSolver::SolveBody(BodyRecord& b, float dt) {
             }
             // Along the tyre, with the wheel's spin and brake.
             float free = speed(c.forward) - c.accX * c.forward.k;
-            float newX = RoadImpulse(free, c.forward.k, c.inertia, c.radius, c.spin * c.inertia, c.brake, maxX);
+            float newX = RoadImpulse(free, c.forward.k, c.inertia, c.radius, c.spin * c.inertia,
+                                     c.brake, maxX);
             push(c.forward, newX - c.accX);
             c.accX = newX;
             // Across the tyre.
@@ -387,8 +403,9 @@ void WheelSolver::SolveBody(BodyRecord& b, float dt) {
         WheelCollider& wc = *c.record->wheel;
         if (c.grounded) {
             if (c.ground) {
-                btVector3 total = c.up.dir * (c.preload * dt + c.accSusp) + c.normal.dir * c.accStop +
-                                  c.forward.dir * c.accX + c.side.dir * c.accY;
+                btVector3 total = c.up.dir * (c.preload * dt + c.accSusp) +
+                                  c.normal.dir * c.accStop + c.forward.dir * c.accX +
+                                  c.side.dir * c.accY;
                 c.ground->activate();
                 c.ground->applyImpulse(-total, c.point - c.ground->getCenterOfMassPosition());
             }
@@ -404,7 +421,8 @@ void WheelSolver::SolveBody(BodyRecord& b, float dt) {
             c.record->slipX = 0.0f;
             c.record->slipY = 0.0f;
         }
-        c.spin = SpinAfter(c.inertia, c.radius, c.spin * c.inertia, c.grounded ? c.accX : 0.0f, c.brake);
+        c.spin =
+            SpinAfter(c.inertia, c.radius, c.spin * c.inertia, c.grounded ? c.accX : 0.0f, c.brake);
         wc.angularVelocity_ = c.spin;
         wc.rpm_ = c.spin * kRadPerSecToRpm;
         wc.spinAngle_ = std::fmod(wc.spinAngle_ + c.spin * dt * math::kRad2Deg, 360.0f);

@@ -12,13 +12,13 @@ struct BodyRecord;
 struct WheelRecord;
 
 class WheelSolver {
-public:
+  public:
     explicit WheelSolver(PhysicsWorld& world) : world_(world) {}
 
     /// Runs inside the step, after forces are known and before Bullet's own solver.
     void Solve(float dt);
 
-private:
+  private:
     /// One direction of impulse at a contact, with what the body's response to it costs.
     struct Row {
         btVector3 dir{0, 0, 0};
@@ -34,10 +34,10 @@ private:
         btVector3 point{0, 0, 0}, rel{0, 0, 0};
         Row up, normal, forward, side;
         btRigidBody* ground = nullptr;  // a dynamic body under the wheel, for the reaction
-        float load = 0.0f;      // suspension force, newtons
-        float preload = 0.0f;   // the weight share, carried as a plain force
-        float bias = 0.0f;      // soft spring row: target speed from the distance to rest
-        float gamma = 0.0f;     // soft spring row: softness from spring and damper
+        float load = 0.0f;              // suspension force, newtons
+        float preload = 0.0f;           // the weight share, carried as a plain force
+        float bias = 0.0f;              // soft spring row: target speed from the distance to rest
+        float gamma = 0.0f;             // soft spring row: softness from spring and damper
         float muX = 0.0f, muY = 0.0f;
         float radius = 0.5f;
         float inertia = 1.0f;

@@ -6,7 +6,7 @@ namespace eng::testing {
 namespace {
 
 class TriggerTest : public PhysicsTest {
-protected:
+  protected:
     TriggerTest() {
         zone = Box("Zone", Vec3(0, 0, 0), Vec3(4), 0.0f, true);
         zoneLog = zone->AddComponent<ContactRecorder>();
@@ -70,16 +70,18 @@ TEST_P(TriggerSwitchOffTest, TheOtherSideGetsAnExit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, TriggerSwitchOffTest,
-    ::testing::Values(SwitchOff{"Deactivated", [](GameObject& o) { o.SetActive(false); }, 0},
-                      SwitchOff{"ColliderDisabled", [](GameObject& o) { o.GetComponent<BoxCollider>()->SetEnabled(false); }, 0},
-                      SwitchOff{"Destroyed", [](GameObject& o) { Destroy(&o); }, 1},
-                      SwitchOff{"ParentDeactivated",
-                                [](GameObject& o) {
-                                    GameObject* parent = o.engine().CreateObject("Holder");
-                                    o.transform().SetParent(&parent->transform(), true);
-                                    parent->SetActive(false);
-                                },
-                                0}),
+    ::testing::Values(
+        SwitchOff{"Deactivated", [](GameObject& o) { o.SetActive(false); }, 0},
+        SwitchOff{"ColliderDisabled",
+                  [](GameObject& o) { o.GetComponent<BoxCollider>()->SetEnabled(false); }, 0},
+        SwitchOff{"Destroyed", [](GameObject& o) { Destroy(&o); }, 1},
+        SwitchOff{"ParentDeactivated",
+                  [](GameObject& o) {
+                      GameObject* parent = o.engine().CreateObject("Holder");
+                      o.transform().SetParent(&parent->transform(), true);
+                      parent->SetActive(false);
+                  },
+                  0}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(TriggerTest, SwitchingTheTriggerItselfOffTellsTheVisitor) {
@@ -87,7 +89,8 @@ TEST_F(TriggerTest, SwitchingTheTriggerItselfOffTellsTheVisitor) {
     Steps(2);
     zone->GetComponent<BoxCollider>()->SetEnabled(false);
     EXPECT_EQ(visitorLog->Count("exit", "Zone"), 1);
-    EXPECT_EQ(zoneLog->Count("exit", "Visitor"), 1) << "the zone object is still active: it hears it too";
+    EXPECT_EQ(zoneLog->Count("exit", "Visitor"), 1)
+        << "the zone object is still active: it hears it too";
     zone->GetComponent<BoxCollider>()->SetEnabled(true);
     Steps(1);
     EXPECT_EQ(visitorLog->Count("enter", "Zone"), 2) << "switched on again, it is entered again";
@@ -99,7 +102,9 @@ TEST_F(TriggerTest, ADestroyedVisitorLeavesBeforeItIsGone) {
     std::string seen;
     struct Reader : Component {
         std::string* out = nullptr;
-        void OnTriggerExit(Collider& other) override { *out = other.gameObject().name() + "/" + other.gameObject().tag(); }
+        void OnTriggerExit(Collider& other) override {
+            *out = other.gameObject().name() + "/" + other.gameObject().tag();
+        }
     };
     zone->AddComponent<Reader>()->out = &seen;
     visitor->SetTag("Car");
@@ -121,7 +126,8 @@ TEST_F(TriggerTest, ATriggerOnAChildOfABodyMovesWithItAndTellsTheBodysObject) {
     Steps(1);
     bus->GetComponent<Rigidbody>()->SetPosition(Vec3(0, 0, 30));
     Steps(1);
-    EXPECT_EQ(sensorLog->Count("enter", "Stop"), 1) << "trigger meets trigger when one of them rides a body";
+    EXPECT_EQ(sensorLog->Count("enter", "Stop"), 1)
+        << "trigger meets trigger when one of them rides a body";
     EXPECT_EQ(busLog->Count("enter", "Stop"), 1) << "the body's object hears its child's trigger";
     EXPECT_EQ(busLog->Count("stay", "Stop"), 1);
     bus->GetComponent<Rigidbody>()->SetVelocity(Vec3(0, 0, 20));
@@ -173,7 +179,8 @@ TEST_F(CollisionTest, ALandingBoxHitsTouchesAndPartsWithBothSidesTold) {
     EXPECT_EQ(first.collider, ground->GetComponent<BoxCollider>());
     EXPECT_EQ(first.rigidbody, nullptr) << "the ground is static";
     ASSERT_GT(first.contactCount(), 0);
-    EXPECT_NEAR(first.contacts[0].normal.y, 1.0f, 1e-3f) << "for the box the normal points up, away from the ground";
+    EXPECT_NEAR(first.contacts[0].normal.y, 1.0f, 1e-3f)
+        << "for the box the normal points up, away from the ground";
     EXPECT_GT(first.relativeVelocity.y, 5.0f) << "the ground comes up at the falling box";
     EXPECT_GT(first.impulse.y, 0.0f);
     const Collision& seenByGround = groundLog->collisions.front();

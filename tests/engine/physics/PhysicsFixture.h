@@ -18,7 +18,7 @@ namespace eng::testing {
 
 /// Writes every trigger and collision callback as "<kind> <other object name>".
 class ContactRecorder : public Component {
-public:
+  public:
     std::vector<std::string> events;
     std::vector<Collision> collisions;
 
@@ -46,8 +46,10 @@ public:
         collisions.clear();
     }
 
-private:
-    void Add(const char* kind, Collider& other) { events.push_back(std::string(kind) + " " + other.gameObject().name()); }
+  private:
+    void Add(const char* kind, Collider& other) {
+        events.push_back(std::string(kind) + " " + other.gameObject().name());
+    }
     void AddCollision(const char* kind, const Collision& c) {
         events.push_back(std::string(kind) + " " + c.gameObject->name());
         collisions.push_back(c);
@@ -55,12 +57,14 @@ private:
 };
 
 class PhysicsTest : public ::testing::Test {
-protected:
-    PhysicsTest() { physics = world.engine().AddSystem(std::make_unique<PhysicsSystem>(world.engine())); }
+  protected:
+    PhysicsTest() {
+        physics = world.engine().AddSystem(std::make_unique<PhysicsSystem>(world.engine()));
+    }
 
     /// A box; mass 0 makes it static.
-    GameObject* Box(const std::string& name, const Vec3& position, const Vec3& size, float mass = 0.0f,
-                    bool trigger = false) {
+    GameObject* Box(const std::string& name, const Vec3& position, const Vec3& size,
+                    float mass = 0.0f, bool trigger = false) {
         GameObject* o = world.Create(name);
         o->transform().SetPosition(position);
         auto* box = o->AddComponent<BoxCollider>();
@@ -70,13 +74,17 @@ protected:
         return o;
     }
     /// A static ground slab whose top face lies at y = 0.
-    GameObject* Ground(float extent = 200.0f) { return Box("Ground", Vec3(0, -0.5f, 0), Vec3(extent, 1, extent)); }
+    GameObject* Ground(float extent = 200.0f) {
+        return Box("Ground", Vec3(0, -0.5f, 0), Vec3(extent, 1, extent));
+    }
 
     /// Runs whole fixed steps (the frame time is the fixed step, so one frame is one step).
     void Steps(int n) {
         for (int i = 0; i < n; ++i) world.engine().Frame(world.engine().time().fixedDeltaTime);
     }
-    void Seconds(float s) { Steps(static_cast<int>(s / world.engine().time().fixedDeltaTime + 0.5f)); }
+    void Seconds(float s) {
+        Steps(static_cast<int>(s / world.engine().time().fixedDeltaTime + 0.5f));
+    }
 
     HeadlessWorld world;
     PhysicsSystem* physics = nullptr;

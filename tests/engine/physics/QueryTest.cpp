@@ -10,7 +10,7 @@ namespace eng::testing {
 namespace {
 
 class QueryTest : public PhysicsTest {
-protected:
+  protected:
     QueryTest() {
         near = Box("Near", Vec3(0, 0, 10), Vec3(2));
         far = Box("Far", Vec3(0, 0, 20), Vec3(2));
@@ -41,7 +41,8 @@ TEST_F(QueryTest, ALayerMaskLetsTheRayPassWhatItExcludes) {
     EXPECT_EQ(hit.collider->gameObject().name(), "Far");
     EXPECT_NEAR(hit.distance, 19.0f, 1e-3f);
     EXPECT_FALSE(Physics::Raycast(Vec3(0, 0, 0), Vec3(0, 0, 1), hit, Physics::kInfinity, 1 << 3));
-    ASSERT_TRUE(Physics::Raycast(Vec3(0, 0, 0), Vec3(0, 0, 1), hit, Physics::kInfinity, 1 << 8 | 1 << 9));
+    ASSERT_TRUE(
+        Physics::Raycast(Vec3(0, 0, 0), Vec3(0, 0, 1), hit, Physics::kInfinity, 1 << 8 | 1 << 9));
     EXPECT_EQ(hit.collider->gameObject().name(), "Near");
 }
 
@@ -49,9 +50,11 @@ TEST_F(QueryTest, TheIgnoreRaycastLayerIsNeverHit) {
     near->SetLayer(LayerMask::kIgnoreRaycast);
     Steps(1);
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast(Vec3(0, 0, 0), Vec3(0, 0, 1), hit, Physics::kInfinity, Physics::kAllLayers));
+    ASSERT_TRUE(Physics::Raycast(Vec3(0, 0, 0), Vec3(0, 0, 1), hit, Physics::kInfinity,
+                                 Physics::kAllLayers));
     EXPECT_EQ(hit.collider->gameObject().name(), "Far");
-    EXPECT_EQ(Physics::RaycastAll(Vec3(0, 0, 0), Vec3(0, 0, 1), 100.0f, Physics::kAllLayers).size(), 1u);
+    EXPECT_EQ(Physics::RaycastAll(Vec3(0, 0, 0), Vec3(0, 0, 1), 100.0f, Physics::kAllLayers).size(),
+              1u);
 }
 
 TEST_F(QueryTest, TriggersAreSkippedUnlessAsked) {
@@ -97,20 +100,23 @@ TEST_F(QueryTest, ALongRoadSlabIsHitExactlyAlongItsWholeLength) {
     s->radius = 2.0f;
     for (float z : {-90.0f, 0.0f, 333.3f, 1250.0f, 1890.0f}) {
         RaycastHit hit;
-        ASSERT_TRUE(Physics::Raycast(Vec3(500 + 0.01f * z, 1.0f, z), Vec3(0, -1, 0), hit, 5.0f)) << z;
+        ASSERT_TRUE(Physics::Raycast(Vec3(500 + 0.01f * z, 1.0f, z), Vec3(0, -1, 0), hit, 5.0f))
+            << z;
         EXPECT_NEAR(hit.distance, 1.0f, 1e-4f) << z;
         EXPECT_NEAR(hit.normal.y, 1.0f, 1e-5f);
     }
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast(Vec3(600, 20, 0), Vec3(0, -1, 0), hit));
     EXPECT_NEAR(hit.point.y, 7.0f, 1e-4f);
-    EXPECT_FALSE(Physics::Raycast(Vec3(600, 5, 0), Vec3(0, -1, 0), hit, 1.5f)) << "a ray from inside a shape misses it";
+    EXPECT_FALSE(Physics::Raycast(Vec3(600, 5, 0), Vec3(0, -1, 0), hit, 1.5f))
+        << "a ray from inside a shape misses it";
 }
 
 TEST_F(QueryTest, ASphereSweepStopsWhereTheSphereFirstTouches) {
     RaycastHit hit;
     ASSERT_TRUE(Physics::SphereCast(Vec3(0, 1.4f, 0), 0.5f, Vec3(0, 0, 1), hit));
-    EXPECT_EQ(hit.collider->gameObject().name(), "Near") << "the ray would pass 0.4 above the box; the sphere does not";
+    EXPECT_EQ(hit.collider->gameObject().name(), "Near")
+        << "the ray would pass 0.4 above the box; the sphere does not";
     EXPECT_FALSE(Physics::Raycast(Vec3(0, 1.4f, 0), Vec3(0, 0, 1), hit, 15.0f));
     ASSERT_TRUE(Physics::SphereCast(Vec3(0, 0, 0), 0.5f, Vec3(0, 0, 1), hit));
     EXPECT_NEAR(hit.distance, 8.5f, 0.02f);
@@ -128,19 +134,24 @@ TEST_F(QueryTest, AnOverlapSphereFindsTheCollidersOnItsMask) {
         std::sort(out.begin(), out.end());
         return out;
     };
-    EXPECT_EQ(names(Physics::OverlapSphere(Vec3(0, 0, 10), 3.0f)), (std::vector<std::string>{"Crate", "Near"}));
-    EXPECT_EQ(names(Physics::OverlapSphere(Vec3(0, 0, 10), 3.0f, 1 << 8)), (std::vector<std::string>{"Crate"}));
-    EXPECT_EQ(names(Physics::OverlapSphere(Vec3(0, 0, 10), 3.0f, Physics::kAllLayers, QueryTriggerInteraction::Collide)),
+    EXPECT_EQ(names(Physics::OverlapSphere(Vec3(0, 0, 10), 3.0f)),
+              (std::vector<std::string>{"Crate", "Near"}));
+    EXPECT_EQ(names(Physics::OverlapSphere(Vec3(0, 0, 10), 3.0f, 1 << 8)),
+              (std::vector<std::string>{"Crate"}));
+    EXPECT_EQ(names(Physics::OverlapSphere(Vec3(0, 0, 10), 3.0f, Physics::kAllLayers,
+                                           QueryTriggerInteraction::Collide)),
               (std::vector<std::string>{"Crate", "Near", "Trigger"}));
     EXPECT_TRUE(Physics::OverlapSphere(Vec3(0, 0, 15), 2.0f).empty()) << "between the boxes";
-    EXPECT_EQ(names(Physics::OverlapSphere(Vec3(0, 0, 10), 0.1f)), (std::vector<std::string>{"Near"}))
+    EXPECT_EQ(names(Physics::OverlapSphere(Vec3(0, 0, 10), 0.1f)),
+              (std::vector<std::string>{"Near"}))
         << "a sphere inside a box overlaps it";
     EXPECT_TRUE(Physics::CheckSphere(Vec3(0, 0, 20), 0.5f));
 }
 
 TEST_F(QueryTest, AColliderMadeThisFrameIsFoundAtOnceAndAMovedOneAfterASync) {
     GameObject* fresh = Box("Fresh", Vec3(50, 0, 0), Vec3(1));
-    EXPECT_EQ(Physics::OverlapSphere(Vec3(50, 0, 0), 1.0f).size(), 1u) << "no step needed for a new collider";
+    EXPECT_EQ(Physics::OverlapSphere(Vec3(50, 0, 0), 1.0f).size(), 1u)
+        << "no step needed for a new collider";
     fresh->transform().SetPosition(Vec3(60, 0, 0));
     Physics::SyncTransforms();
     EXPECT_EQ(Physics::OverlapSphere(Vec3(60, 0, 0), 1.0f).size(), 1u);
@@ -160,7 +171,8 @@ TEST_F(QueryTest, AChildColliderFollowsItsMovedParent) {
     ASSERT_TRUE(Physics::Raycast(Vec3(38, 10, 0), Vec3(0, -1, 0), hit));
     EXPECT_EQ(hit.collider, board->GetComponent<BoxCollider>());
     EXPECT_NEAR(hit.point.y, 0.5f, 1e-3f);
-    EXPECT_FALSE(Physics::Raycast(Vec3(0, 10, 0), Vec3(0, -1, 0), hit, 20.0f, 1 << 0)) << "gone from its old place";
+    EXPECT_FALSE(Physics::Raycast(Vec3(0, 10, 0), Vec3(0, -1, 0), hit, 20.0f, 1 << 0))
+        << "gone from its old place";
 }
 
 TEST_F(QueryTest, OtherShapesAreHitWhereTheyAre) {
@@ -188,7 +200,8 @@ TEST_F(QueryTest, AMeshColliderIsHitOnItsTrianglesFromOwnOrSharedData) {
     ramp->transform().SetPosition(Vec3(200, 0, 0));
     auto* mesh = ramp->AddComponent<MeshCollider>();
     // A 10 x 10 ramp rising 5 over its length along z.
-    mesh->SetTriangles({Vec3(-5, 0, -5), Vec3(5, 0, -5), Vec3(5, 5, 5), Vec3(-5, 5, 5)}, {0, 3, 2, 0, 2, 1});
+    mesh->SetTriangles({Vec3(-5, 0, -5), Vec3(5, 0, -5), Vec3(5, 5, 5), Vec3(-5, 5, 5)},
+                       {0, 3, 2, 0, 2, 1});
     auto shared = std::make_shared<CollisionMesh>();
     shared->vertices = {Vec3(-1, 0, -1), Vec3(1, 0, -1), Vec3(0, 0, 1)};
     shared->indices = {0, 2, 1};
@@ -218,11 +231,12 @@ TEST_F(QueryTest, BadMeshDataIsReportedAndLeavesNoCollider) {
     EXPECT_FALSE(Physics::Raycast(Vec3(0.2f, 5, 0.2f), Vec3(0, -1, 0), hit));
     mesh->SetTriangles({Vec3(0), Vec3(1, 0, 0), Vec3(0, 0, 1)}, {0, 2, 1});
     Steps(1);
-    EXPECT_TRUE(Physics::Raycast(Vec3(0.2f, 5, 0.2f), Vec3(0, -1, 0), hit)) << "fixed data is taken up";
+    EXPECT_TRUE(Physics::Raycast(Vec3(0.2f, 5, 0.2f), Vec3(0, -1, 0), hit))
+        << "fixed data is taken up";
 }
 
 class TerrainQueryTest : public PhysicsTest {
-protected:
+  protected:
     TerrainQueryTest() {
         data = std::make_shared<HeightfieldData>();
         data->resolutionX = 17;
@@ -231,7 +245,8 @@ protected:
         data->heights.resize(17 * 9);
         for (int r = 0; r < 9; ++r)
             for (int c = 0; c < 17; ++c)
-                data->heights[r * 17 + c] = 0.2f + 0.3f * std::sin(c * 0.7f) * std::cos(r * 0.5f) * 0.5f + 0.01f * c;
+                data->heights[r * 17 + c] =
+                    0.2f + 0.3f * std::sin(c * 0.7f) * std::cos(r * 0.5f) * 0.5f + 0.01f * c;
         terrain = world.Create("Terrain");
         terrain->transform().SetPosition(Vec3(-1000, 10, 500));
         terrain->AddComponent<TerrainCollider>()->terrainData = data;
@@ -242,16 +257,19 @@ protected:
 };
 
 TEST_F(TerrainQueryTest, RaysMeetTheGridWhereItsHeightsSayAtTheCornerOrigin) {
-    for (Vec2 local : {Vec2(0.5f, 0.5f), Vec2(37.0f, 12.5f), Vec2(80.0f, 40.0f), Vec2(155.0f, 79.0f), Vec2(13.3f, 66.6f)}) {
+    for (Vec2 local : {Vec2(0.5f, 0.5f), Vec2(37.0f, 12.5f), Vec2(80.0f, 40.0f),
+                       Vec2(155.0f, 79.0f), Vec2(13.3f, 66.6f)}) {
         RaycastHit hit;
         Vec3 above = Vec3(-1000 + local.x, 200, 500 + local.y);
         ASSERT_TRUE(Physics::Raycast(above, Vec3(0, -1, 0), hit)) << local.x << "," << local.y;
-        EXPECT_NEAR(hit.point.y, 10.0f + data->SampleHeight(local.x, local.y), 2e-3f) << local.x << "," << local.y;
+        EXPECT_NEAR(hit.point.y, 10.0f + data->SampleHeight(local.x, local.y), 2e-3f)
+            << local.x << "," << local.y;
         EXPECT_EQ(hit.collider, terrain->GetComponent<TerrainCollider>());
         EXPECT_GE(hit.triangleIndex, 0);
     }
     RaycastHit miss;
-    EXPECT_FALSE(Physics::Raycast(Vec3(-1001, 200, 501), Vec3(0, -1, 0), miss)) << "outside the grid";
+    EXPECT_FALSE(Physics::Raycast(Vec3(-1001, 200, 501), Vec3(0, -1, 0), miss))
+        << "outside the grid";
 }
 
 TEST_F(TerrainQueryTest, ABoxComesToRestOnTheTerrainSurface) {
@@ -284,7 +302,8 @@ TEST(LayerMaskTest, NamesTheBuiltInLayersAndTheGamesOwn) {
     EXPECT_EQ(LayerMask::GetMask({"Default", "Traffic"}), 1 | 1 << 15);
     EXPECT_EQ(LayerMask::GetMask(std::vector<std::string>{"Water"}), 1 << 4);
     ScopedLogCapture log;
-    EXPECT_EQ(LayerMask::GetMask({"Traffic", "Missing"}), 1 << 15) << "an unknown name adds nothing";
+    EXPECT_EQ(LayerMask::GetMask({"Traffic", "Missing"}), 1 << 15)
+        << "an unknown name adds nothing";
     EXPECT_TRUE(log.Contains("unknown layer \"Missing\""));
     EXPECT_FALSE(LayerMask::SetLayerName(2, "Mine")) << "built-in names stay";
     EXPECT_FALSE(LayerMask::SetLayerName(16, "Traffic")) << "a name names one layer";

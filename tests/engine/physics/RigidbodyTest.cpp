@@ -19,7 +19,8 @@ TEST_F(RigidbodyTest, ABoxFallsOntoTheGroundAndComesToRest) {
     EXPECT_NEAR(box->transform().position().y, 0.5f, 0.03f) << "it rests on the top face";
     EXPECT_NEAR(glm::length(rb->velocity()), 0.0f, 0.01f);
     EXPECT_TRUE(rb->IsSleeping()) << "a body at rest falls asleep";
-    EXPECT_NEAR(math::Angle(box->transform().rotation(), math::kIdentity), 0.0f, 1.0f) << "flat landing stays flat";
+    EXPECT_NEAR(math::Angle(box->transform().rotation(), math::kIdentity), 0.0f, 1.0f)
+        << "flat landing stays flat";
 }
 
 TEST_F(RigidbodyTest, FreeFallFollowsGravityAndCanBeSwitchedOff) {
@@ -34,7 +35,8 @@ TEST_F(RigidbodyTest, FreeFallFollowsGravityAndCanBeSwitchedOff) {
 
     Physics::SetGravity(Vec3(0, 0, 2));
     Seconds(1.0f);
-    EXPECT_NEAR(falling->GetComponent<Rigidbody>()->velocity().z, 2.0f, 0.02f) << "a new gravity applies to bodies";
+    EXPECT_NEAR(falling->GetComponent<Rigidbody>()->velocity().z, 2.0f, 0.02f)
+        << "a new gravity applies to bodies";
     EXPECT_NEAR(falling->GetComponent<Rigidbody>()->velocity().y, -9.81f, 0.02f);
 }
 
@@ -91,7 +93,8 @@ TEST_F(RigidbodyTest, TorqueSpinsAboutItsAxisUnlessRotationIsFrozen) {
     }
     held->GetComponent<Rigidbody>()->constraints = RigidbodyConstraints::FreezeRotation;
     Steps(1);
-    for (GameObject* o : {free, held}) o->GetComponent<Rigidbody>()->AddTorque(Vec3(0, 2, 0), ForceMode::VelocityChange);
+    for (GameObject* o : {free, held})
+        o->GetComponent<Rigidbody>()->AddTorque(Vec3(0, 2, 0), ForceMode::VelocityChange);
     Seconds(0.5f);
     EXPECT_NEAR(free->GetComponent<Rigidbody>()->angularVelocity().y, 2.0f, 1e-3f);
     EXPECT_GT(math::Angle(free->transform().rotation(), math::kIdentity), 45.0f);
@@ -126,7 +129,8 @@ TEST_F(RigidbodyTest, KinematicBodiesMoveWhereToldAndPushDynamicOnes) {
         k->MovePosition(Vec3(0.04f * static_cast<float>(i), 1, 0));
         Steps(1);
     }
-    EXPECT_NEAR(pusher->transform().position().x, 2.0f, 1e-4f) << "a kinematic body ends where it was moved";
+    EXPECT_NEAR(pusher->transform().position().x, 2.0f, 1e-4f)
+        << "a kinematic body ends where it was moved";
     EXPECT_NEAR(pusher->transform().position().y, 1.0f, 1e-5f) << "gravity does not pull it";
     EXPECT_GT(crate->transform().position().x, 2.9f) << "the crate in its way is pushed ahead";
 }
@@ -211,7 +215,8 @@ TEST_F(RigidbodyTest, ABodyCarriedByAMovingParentRidesAlong) {
         Steps(1);
     }
     EXPECT_NEAR(ferry->transform().position().x, 5.0f, 1e-4f);
-    EXPECT_NEAR(bus->transform().position().x, 5.0f, 0.05f) << "the bus stays on its spot of the deck";
+    EXPECT_NEAR(bus->transform().position().x, 5.0f, 0.05f)
+        << "the bus stays on its spot of the deck";
     EXPECT_NEAR(bus->transform().position().y, 2.0f, 0.05f);
 }
 

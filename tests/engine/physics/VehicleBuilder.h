@@ -13,8 +13,8 @@ namespace eng::testing {
 struct VehicleSpec {
     float mass = 1200.0f;
     Vec3 bodySize{1.8f, 0.8f, 4.2f};
-    float bodyLift = 0.7f;             // centre of the body box above the object's origin
-    std::vector<Vec3> wheelTops;       // local tops of the suspensions
+    float bodyLift = 0.7f;        // centre of the body box above the object's origin
+    std::vector<Vec3> wheelTops;  // local tops of the suspensions
     float radius = 0.35f;
     float suspension = 0.3f;
     JointSpring spring{};
@@ -33,14 +33,14 @@ struct VehicleSpec {
         s.radius = 0.5f;
         s.suspension = 0.35f;
         s.spring = JointSpring{150000.0f, 15000.0f, 0.5f};
-        s.wheelTops = {Vec3(-1.1f, 0.8f, 4.0f),  Vec3(1.1f, 0.8f, 4.0f),  Vec3(-1.1f, 0.8f, -2.5f),
+        s.wheelTops = {Vec3(-1.1f, 0.8f, 4.0f), Vec3(1.1f, 0.8f, 4.0f),   Vec3(-1.1f, 0.8f, -2.5f),
                        Vec3(1.1f, 0.8f, -2.5f), Vec3(-1.1f, 0.8f, -3.9f), Vec3(1.1f, 0.8f, -3.9f)};
         return s;
     }
 };
 
-inline GameObject* BuildVehicle(Engine& engine, const std::string& name, const Vec3& position, const Quat& rotation,
-                                const VehicleSpec& spec) {
+inline GameObject* BuildVehicle(Engine& engine, const std::string& name, const Vec3& position,
+                                const Quat& rotation, const VehicleSpec& spec) {
     GameObject* root = engine.CreateObject(name);
     root->transform().SetPositionAndRotation(position, rotation);
     auto* box = root->AddComponent<BoxCollider>();

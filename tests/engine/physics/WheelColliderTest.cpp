@@ -11,7 +11,7 @@ namespace eng::testing {
 namespace {
 
 class WheelTest : public PhysicsTest {
-protected:
+  protected:
     GameObject* Slope(float degrees) {
         GameObject* g = Box("Slope", Vec3(0, -0.5f, 0), Vec3(400, 1, 400));
         g->transform().SetRotation(math::Euler(-degrees, 0, 0));  // rises towards +z
@@ -62,7 +62,8 @@ TEST_P(WheelRestTest, SettlesLevelAtTheSpringsRestPointAndHoldsStill) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Vehicles, WheelRestTest,
-                         ::testing::Values(RestCase{"Car", &VehicleSpec::Car}, RestCase{"Bus", &VehicleSpec::Bus}),
+                         ::testing::Values(RestCase{"Car", &VehicleSpec::Car},
+                                           RestCase{"Bus", &VehicleSpec::Bus}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 class WheelSlopeTest : public WheelTest, public ::testing::WithParamInterface<RestCase> {};
@@ -70,13 +71,15 @@ class WheelSlopeTest : public WheelTest, public ::testing::WithParamInterface<Re
 TEST_P(WheelSlopeTest, BrakesHoldItOnASlopeWithoutCreepOrJitter) {
     Slope(8.0f);
     VehicleSpec spec = GetParam().spec();
-    GameObject* v = BuildVehicle(world.engine(), "V", Vec3(0, 1.5f, 0), math::Euler(-8.0f, 0, 0), spec);
+    GameObject* v =
+        BuildVehicle(world.engine(), "V", Vec3(0, 1.5f, 0), math::Euler(-8.0f, 0, 0), spec);
     for (WheelCollider* w : WheelsOf(v)) w->brakeTorque = spec.mass * 2.0f;
     auto* rb = v->GetComponent<Rigidbody>();
     Seconds(4.0f);
     Vec3 settled = v->transform().position();
     EXPECT_LT(MaxSpeedOver(rb, 250), 0.005f);
-    EXPECT_LT(glm::distance(v->transform().position(), settled), 0.005f) << "no creep down the slope";
+    EXPECT_LT(glm::distance(v->transform().position(), settled), 0.005f)
+        << "no creep down the slope";
     for (WheelCollider* w : WheelsOf(v)) EXPECT_TRUE(w->isGrounded());
 
     for (WheelCollider* w : WheelsOf(v)) w->brakeTorque = 0.0f;
@@ -85,7 +88,8 @@ TEST_P(WheelSlopeTest, BrakesHoldItOnASlopeWithoutCreepOrJitter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Vehicles, WheelSlopeTest,
-                         ::testing::Values(RestCase{"Car", &VehicleSpec::Car}, RestCase{"Bus", &VehicleSpec::Bus}),
+                         ::testing::Values(RestCase{"Car", &VehicleSpec::Car},
+                                           RestCase{"Bus", &VehicleSpec::Bus}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 struct GroundCase {
@@ -97,7 +101,8 @@ class WheelGroundTest : public WheelTest, public ::testing::WithParamInterface<G
 
 TEST_P(WheelGroundTest, ACarRestsOnEveryKindOfGround) {
     GetParam().build(world.engine());
-    GameObject* v = BuildVehicle(world.engine(), "V", Vec3(0, 1.0f, 0), math::kIdentity, VehicleSpec::Car());
+    GameObject* v =
+        BuildVehicle(world.engine(), "V", Vec3(0, 1.0f, 0), math::kIdentity, VehicleSpec::Car());
     Seconds(3.0f);
     for (WheelCollider* w : WheelsOf(v)) {
         WheelHit hit;
@@ -113,28 +118,32 @@ INSTANTIATE_TEST_SUITE_P(
     Grounds, WheelGroundTest,
     ::testing::Values(GroundCase{"Mesh",
                                  [](Engine& e) {
-                                     auto* m = e.CreateObject("Ground")->AddComponent<MeshCollider>();
-                                     m->SetTriangles({Vec3(-50, 0, -50), Vec3(50, 0, -50), Vec3(50, 0, 50), Vec3(-50, 0, 50)},
+                                     auto* m =
+                                         e.CreateObject("Ground")->AddComponent<MeshCollider>();
+                                     m->SetTriangles({Vec3(-50, 0, -50), Vec3(50, 0, -50),
+                                                      Vec3(50, 0, 50), Vec3(-50, 0, 50)},
                                                      {0, 3, 2, 0, 2, 1});
                                  }},
                       GroundCase{"Terrain",
                                  [](Engine& e) {
                                      GameObject* g = e.CreateObject("Ground");
                                      g->transform().SetPosition(Vec3(-50, -5, -50));
-                                     g->AddComponent<TerrainCollider>()->SetHeights(11, 11, std::vector<float>(121, 0.5f),
-                                                                                    Vec3(100, 10, 100));
+                                     g->AddComponent<TerrainCollider>()->SetHeights(
+                                         11, 11, std::vector<float>(121, 0.5f), Vec3(100, 10, 100));
                                  }},
                       GroundCase{"TiltedSlab",
                                  [](Engine& e) {
                                      GameObject* g = e.CreateObject("Ground");
-                                     g->transform().SetPositionAndRotation(Vec3(0, -0.5f, 0), math::Euler(0, 37, 0));
+                                     g->transform().SetPositionAndRotation(Vec3(0, -0.5f, 0),
+                                                                           math::Euler(0, 37, 0));
                                      g->AddComponent<BoxCollider>()->size = Vec3(100, 1, 100);
                                  }}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(WheelTest, DriveTorqueMovesTheCarStraightWithWheelsRollingAtRoadSpeed) {
     Ground();
-    GameObject* v = BuildVehicle(world.engine(), "Car", Vec3(0, 1, 0), math::kIdentity, VehicleSpec::Car());
+    GameObject* v =
+        BuildVehicle(world.engine(), "Car", Vec3(0, 1, 0), math::kIdentity, VehicleSpec::Car());
     auto wheels = WheelsOf(v);
     Seconds(1.0f);
     wheels[0]->motorTorque = 400.0f;
@@ -147,7 +156,8 @@ TEST_F(WheelTest, DriveTorqueMovesTheCarStraightWithWheelsRollingAtRoadSpeed) {
     EXPECT_NEAR(v->transform().position().x, 0.0f, 0.05f) << "keeps straight";
     EXPECT_NEAR(math::Angle(v->transform().rotation(), math::kIdentity), 0.0f, 0.5f);
     float rollingRpm = vel.z / 0.35f * 9.5493f;
-    EXPECT_NEAR(wheels[2]->rpm(), rollingRpm, rollingRpm * 0.02f) << "undriven wheels roll with the road";
+    EXPECT_NEAR(wheels[2]->rpm(), rollingRpm, rollingRpm * 0.02f)
+        << "undriven wheels roll with the road";
     EXPECT_NEAR(wheels[0]->rpm(), rollingRpm, rollingRpm * 0.1f);
 
     for (WheelCollider* w : wheels) {
@@ -160,7 +170,8 @@ TEST_F(WheelTest, DriveTorqueMovesTheCarStraightWithWheelsRollingAtRoadSpeed) {
 
 TEST_F(WheelTest, SteeringTheFrontWheelsRightTurnsTheCarRight) {
     Ground();
-    GameObject* v = BuildVehicle(world.engine(), "Car", Vec3(0, 1, 0), math::kIdentity, VehicleSpec::Car());
+    GameObject* v =
+        BuildVehicle(world.engine(), "Car", Vec3(0, 1, 0), math::kIdentity, VehicleSpec::Car());
     auto wheels = WheelsOf(v);
     Seconds(1.0f);
     for (int i : {0, 1}) {
@@ -180,19 +191,22 @@ TEST_F(WheelTest, SteeringTheFrontWheelsRightTurnsTheCarRight) {
 }
 
 TEST_F(WheelTest, TheWorldPoseHangsBelowTheSuspensionTopAndAirborneWheelsAreNotGrounded) {
-    GameObject* v = BuildVehicle(world.engine(), "Car", Vec3(0, 50, 0), math::kIdentity, VehicleSpec::Car());
+    GameObject* v =
+        BuildVehicle(world.engine(), "Car", Vec3(0, 50, 0), math::kIdentity, VehicleSpec::Car());
     auto wheels = WheelsOf(v);
     Vec3 p;
     Quat q;
     wheels[0]->GetWorldPose(p, q);
-    EXPECT_NEAR(glm::distance(p, Vec3(-0.8f, 50.5f - 0.15f, 1.3f)), 0.0f, 1e-4f) << "at rest before any step";
+    EXPECT_NEAR(glm::distance(p, Vec3(-0.8f, 50.5f - 0.15f, 1.3f)), 0.0f, 1e-4f)
+        << "at rest before any step";
     Steps(1);
     EXPECT_FALSE(wheels[0]->isGrounded());
     WheelHit hit;
     EXPECT_FALSE(wheels[0]->GetGroundHit(hit));
     wheels[0]->GetWorldPose(p, q);
     Vec3 top = wheels[0]->transform().position();
-    EXPECT_NEAR(glm::distance(p, top - Vec3(0, 0.3f, 0)), 0.0f, 1e-3f) << "fully extended in the air";
+    EXPECT_NEAR(glm::distance(p, top - Vec3(0, 0.3f, 0)), 0.0f, 1e-3f)
+        << "fully extended in the air";
 }
 
 TEST_F(WheelTest, ExtremeSpringAndDamperSettingsStayStable) {

@@ -12,7 +12,7 @@ namespace eng::testing {
 namespace {
 
 class CarMotorTest : public PhysicsTest {
-protected:
+  protected:
     CarMotorTest() { Box("Road", Vec3(0, -0.5f, 900), Vec3(40, 1, 2000)); }
 
     /// A bare traffic car: a body box and nothing else; the motor brings the rest.
@@ -89,7 +89,8 @@ TEST_F(CarMotorTest, TurningTheFrontWheelsTurnsTheCarThatWay) {
     EXPECT_LT(Heading(left), -30.0f);
     EXPECT_GT(right->transform().position().x, -10.0f + 3.0f);
     EXPECT_EQ(right->wheels().GroundedCount(), 4) << "a steady turn, no tipping";
-    EXPECT_FLOAT_EQ(right->wheels().slots[0].collider->steerAngle, 15.0f) << "the motor left the wheels alone";
+    EXPECT_FLOAT_EQ(right->wheels().slots[0].collider->steerAngle, 15.0f)
+        << "the motor left the wheels alone";
 }
 
 TEST_F(CarMotorTest, ItsOwnSteeringInputTurnsTheFrontWheels) {
@@ -98,7 +99,8 @@ TEST_F(CarMotorTest, ItsOwnSteeringInputTurnsTheFrontWheels) {
     motor->Move(-0.5f, 0.0f, 0.0f, 0.0f);
     Steps(1);
     EXPECT_FLOAT_EQ(motor->wheels().slots[0].collider->steerAngle, -0.5f * motor->maxSteerAngle);
-    EXPECT_FLOAT_EQ(motor->wheels().slots[2].collider->steerAngle, 0.0f) << "rear wheels do not steer";
+    EXPECT_FLOAT_EQ(motor->wheels().slots[2].collider->steerAngle, 0.0f)
+        << "rear wheels do not steer";
 }
 
 TEST_F(CarMotorTest, TheFootBrakeStopsItAndTheHandbrakeHoldsTheRearWheels) {
@@ -135,7 +137,8 @@ TEST_F(CarMotorTest, TyreMeshesAreFoundByNameAndFollowTheirWheels) {
     box->size = Vec3(1.8f, 1.4f, 4.2f);
     box->center = Vec3(0, 0.9f, 0);
     const char* names[] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
-    Vec3 spots[] = {Vec3(-0.8f, 0.3f, 1.3f), Vec3(0.8f, 0.3f, 1.3f), Vec3(-0.8f, 0.3f, -1.3f), Vec3(0.8f, 0.3f, -1.3f)};
+    Vec3 spots[] = {Vec3(-0.8f, 0.3f, 1.3f), Vec3(0.8f, 0.3f, 1.3f), Vec3(-0.8f, 0.3f, -1.3f),
+                    Vec3(0.8f, 0.3f, -1.3f)};
     for (int i = 0; i < 4; ++i) {
         GameObject* c = world.Create(std::string(names[i]) + "_Colliders");
         c->transform().SetParent(&car->transform(), false);
@@ -189,7 +192,8 @@ TEST(CarMotorTypes, TheMotorIsRegisteredWithItsFieldsAndCanBeAddedByName) {
     RegisterCarMotorTypes();
     const TypeInfo* info = TypeRegistry::Get().Find("CarMotor");
     ASSERT_NE(info, nullptr);
-    for (const char* f : {"wheelColliders", "tyreMeshes", "topSpeed", "tractionControl", "steerHelper", "downforce", "drive"})
+    for (const char* f : {"wheelColliders", "tyreMeshes", "topSpeed", "tractionControl",
+                          "steerHelper", "downforce", "drive"})
         EXPECT_NE(info->FindField(f), nullptr) << f;
     EXPECT_NE(info->FindMethod("SetThrottle"), nullptr);
     HeadlessWorld world;
