@@ -20,20 +20,13 @@
 #include <type_traits>
 
 #include "engine/core/Asset.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/math/Math.h"
 
 namespace eng {
-
-/// Optional names for an enum's values, so files may write them by name. Specialise per enum:
-/// template <> inline const std::vector<std::string>& EnumNames<LajurTraffic>() { ... }
-template <class E>
-const std::vector<std::string>& EnumNames() {
-    static const std::vector<std::string> none;
-    return none;
-}
 
 template <class S>
 struct StructFields {

@@ -98,14 +98,14 @@ Bounds TextMesh::worldBounds() const {
 }
 
 template <>
-inline const std::vector<std::string>& EnumNames<TextAnchor>() {
+const std::vector<std::string>& EnumNames<TextAnchor>() {
     static const std::vector<std::string> names{"UpperLeft",  "UpperCenter",  "UpperRight",
                                                 "MiddleLeft", "MiddleCenter", "MiddleRight",
                                                 "LowerLeft",  "LowerCenter",  "LowerRight"};
     return names;
 }
 template <>
-inline const std::vector<std::string>& EnumNames<TextAlignment>() {
+const std::vector<std::string>& EnumNames<TextAlignment>() {
     static const std::vector<std::string> names{"Left", "Center", "Right"};
     return names;
 }

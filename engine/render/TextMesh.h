@@ -8,10 +8,16 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 
+#include "engine/core/EnumNames.h"
+
 namespace eng {
 
 enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 enum class TextAlignment { Left, Center, Right };
+template <>
+const std::vector<std::string>& EnumNames<TextAnchor>();
+template <>
+const std::vector<std::string>& EnumNames<TextAlignment>();
 
 class TextMesh : public Renderer {
 public:

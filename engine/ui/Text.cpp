@@ -8,14 +8,7 @@
 
 namespace eng {
 
-// The same definition as beside TextMesh (an inline specialisation must read the same everywhere).
-template <>
-inline const std::vector<std::string>& EnumNames<TextAnchor>() {
-    static const std::vector<std::string> names{"UpperLeft",  "UpperCenter",  "UpperRight",
-                                                "MiddleLeft", "MiddleCenter", "MiddleRight",
-                                                "LowerLeft",  "LowerCenter",  "LowerRight"};
-    return names;
-}
+// The names of the wrap modes, for scene files.
 template <>
 inline const std::vector<std::string>& EnumNames<HorizontalWrapMode>() {
     static const std::vector<std::string> names = {"Wrap", "Overflow"};
