@@ -2,7 +2,9 @@
 #include "game/GameTypes.h"
 
 #include "game/common/CommonTypes.h"
+#include "game/frontend/FrontendTypes.h"
 #include "game/input/InputTypes.h"
+#include "game/route/RouteTypes.h"
 #include "game/trip/TripTypes.h"
 
 namespace trayek {
@@ -11,6 +13,8 @@ void RegisterGameTypes() {
     RegisterCommonTypes();
     RegisterTripTypes();
     RegisterInputTypes();
+    RegisterFrontendTypes();
+    RegisterRouteTypes();
 }
 
 }  // namespace trayek
