@@ -143,13 +143,13 @@ eng::Component* FindComponent(eng::GameObject& o, const std::string& type) {
     return nullptr;
 }
 
-bool ReadField(eng::GameObject& o, const std::string& spec, nlohmann::json& out, std::string& why) {
-    size_t dot = spec.find('.');
-    if (dot == std::string::npos) return why = "expected TYPE.FIELD, got \"" + spec + "\"", false;
-    eng::Component* c = FindComponent(o, spec.substr(0, dot));
-    if (!c) return why = "\"" + o.name() + "\" has no component " + spec.substr(0, dot), false;
-    const eng::FieldInfo* f = eng::TypeRegistry::Get().Of(*c)->FindField(spec.substr(dot + 1));
-    if (!f) return why = spec.substr(0, dot) + " has no field " + spec.substr(dot + 1), false;
+bool ReadField(eng::GameObject& o, const std::string& fieldPath, nlohmann::json& out, std::string& why) {
+    size_t dot = fieldPath.find('.');
+    if (dot == std::string::npos) return why = "expected TYPE.FIELD, got \"" + fieldPath + "\"", false;
+    eng::Component* c = FindComponent(o, fieldPath.substr(0, dot));
+    if (!c) return why = "\"" + o.name() + "\" has no component " + fieldPath.substr(0, dot), false;
+    const eng::FieldInfo* f = eng::TypeRegistry::Get().Of(*c)->FindField(fieldPath.substr(dot + 1));
+    if (!f) return why = fieldPath.substr(0, dot) + " has no field " + fieldPath.substr(dot + 1), false;
     eng::WriteContext ctx;
     ctx.objectRef = [](const eng::GameObject* g) -> nlohmann::json {
         return g ? nlohmann::json(g->name()) : nlohmann::json(nullptr);

@@ -26,39 +26,39 @@ constexpr WheelPlace kPlaces[6] = {
 
 }  // namespace
 
-GameObject* BuildBusChassis(const BusChassisSpec& spec, Scene* scene) {
-    GameObject* root = GameObject::Create(spec.name, scene);
+GameObject* BuildBusChassis(const BusChassisSpec& plan, Scene* scene) {
+    GameObject* root = GameObject::Create(plan.name, scene);
     root->SetTag("Player");
     auto* body = root->AddComponent<Rigidbody>();
-    body->mass = spec.mass;
+    body->mass = plan.mass;
     body->angularDrag = 0.1f;
     auto* box = root->AddComponent<BoxCollider>();
-    box->size = Vec3(spec.width, spec.height, spec.length);
-    box->center = Vec3(0.0f, spec.groundClearance + 0.5f * spec.height, 0.0f);
+    box->size = Vec3(plan.width, plan.height, plan.length);
+    box->center = Vec3(0.0f, plan.groundClearance + 0.5f * plan.height, 0.0f);
 
     auto* vehicle = root->AddComponent<VehiclePhysics>();
-    vehicle->mass = spec.mass;
-    const int count = spec.sixWheels ? 6 : 4;
-    const float rearAxle = spec.frontAxle - spec.wheelbase;
-    const float axleZ[3] = {spec.frontAxle, rearAxle, rearAxle - spec.tandemSpacing};
+    vehicle->mass = plan.mass;
+    const int count = plan.sixWheels ? 6 : 4;
+    const float rearAxle = plan.frontAxle - plan.wheelbase;
+    const float axleZ[3] = {plan.frontAxle, rearAxle, rearAxle - plan.tandemSpacing};
     for (int i = 0; i < count; ++i) {
         const WheelPlace& p = kPlaces[i];
         auto* holder = GameObject::Create(p.collider, scene);
         holder->transform().SetParent(&root->transform(), false);
         auto* wheel = holder->AddComponent<WheelCollider>();
-        wheel->radius = spec.wheelRadius;
-        wheel->mass = spec.wheelMass;
-        wheel->suspensionDistance = spec.suspensionDistance;
-        wheel->forceAppPointDistance = spec.forceHeight;
+        wheel->radius = plan.wheelRadius;
+        wheel->mass = plan.wheelMass;
+        wheel->suspensionDistance = plan.suspensionDistance;
+        wheel->forceAppPointDistance = plan.forceHeight;
         // The top of the travel sits so that the wheel rests at mid-travel on the road.
-        const float top = spec.wheelRadius +
-                          spec.suspensionDistance * (1.0f - wheel->suspensionSpring.targetPosition);
-        holder->transform().SetLocalPosition(Vec3(p.side * 0.5f * spec.track, top, axleZ[p.axle]));
+        const float top = plan.wheelRadius +
+                          plan.suspensionDistance * (1.0f - wheel->suspensionSpring.targetPosition);
+        holder->transform().SetLocalPosition(Vec3(p.side * 0.5f * plan.track, top, axleZ[p.axle]));
 
         auto* tyre = GameObject::Create(p.model, scene);
         tyre->transform().SetParent(&root->transform(), false);
         tyre->transform().SetLocalPosition(
-            Vec3(p.side * 0.5f * spec.track, spec.wheelRadius, axleZ[p.axle]));
+            Vec3(p.side * 0.5f * plan.track, plan.wheelRadius, axleZ[p.axle]));
         vehicle->wheels.push_back({wheel, &tyre->transform()});
     }
     vehicle->RebuildWheelSet();

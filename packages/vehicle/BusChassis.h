@@ -32,6 +32,6 @@ struct BusChassisSpec {
 /// Creates the chassis at the origin facing +z, tagged "Player", in the active scene (or the one
 /// given). Wheels are bound in the slot order front-left, front-right, rear-left, rear-right,
 /// then the second rear axle.
-GameObject* BuildBusChassis(const BusChassisSpec& spec = {}, Scene* scene = nullptr);
+GameObject* BuildBusChassis(const BusChassisSpec& plan = {}, Scene* scene = nullptr);
 
 }  // namespace eng

@@ -127,7 +127,7 @@ void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 light = uAmbient;
-    vec3 spec = vec3(0.0);
+    vec3 specular = vec3(0.0);
     vec3 toEye = normalize(uCameraPosition - vWorld);
     if (uHasSun != 0) {
         vec3 l = -normalize(uSunDirection);
@@ -135,7 +135,7 @@ void main() {
         float shadow = ndl > 0.0 ? ShadowFactor(vWorld, n) : 1.0;
         light += uSunColor * ndl * shadow;
         vec3 h = normalize(l + toEye);
-        spec += uSunColor * pow(max(dot(n, h), 0.0), 8.0 + uGlossiness * 120.0) * uGlossiness * 0.5 * shadow * step(0.0, ndl);
+        specular += uSunColor * pow(max(dot(n, h), 0.0), 8.0 + uGlossiness * 120.0) * uGlossiness * 0.5 * shadow * step(0.0, ndl);
     }
     for (int i = 0; i < 8; ++i) {
         if (i >= uPointCount) break;
@@ -146,7 +146,7 @@ void main() {
         att *= att;
         light += uPointColor[i] * max(dot(n, d / max(dist, 0.0001)), 0.0) * att;
     }
-    vec3 color = albedo.rgb * light + spec;
+    vec3 color = albedo.rgb * light + specular;
 #ifdef LIT
     color += uEmissionColor.rgb * texture(uEmissionMap, vUv * uEmissionST.xy + uEmissionST.zw).rgb;
 #endif

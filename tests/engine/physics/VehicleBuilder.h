@@ -40,25 +40,25 @@ struct VehicleSpec {
 };
 
 inline GameObject* BuildVehicle(Engine& engine, const std::string& name, const Vec3& position,
-                                const Quat& rotation, const VehicleSpec& spec) {
+                                const Quat& rotation, const VehicleSpec& plan) {
     GameObject* root = engine.CreateObject(name);
     root->transform().SetPositionAndRotation(position, rotation);
     auto* box = root->AddComponent<BoxCollider>();
-    box->size = spec.bodySize;
-    box->center = Vec3(0, spec.bodyLift, 0);
+    box->size = plan.bodySize;
+    box->center = Vec3(0, plan.bodyLift, 0);
     auto* rb = root->AddComponent<Rigidbody>();
-    rb->mass = spec.mass;
+    rb->mass = plan.mass;
     rb->automaticCenterOfMass = false;
-    rb->centerOfMass = Vec3(0, spec.bodyLift * 0.6f, 0);
+    rb->centerOfMass = Vec3(0, plan.bodyLift * 0.6f, 0);
     int i = 0;
-    for (const Vec3& top : spec.wheelTops) {
+    for (const Vec3& top : plan.wheelTops) {
         GameObject* w = engine.CreateObject(name + "Wheel" + std::to_string(i++));
         w->transform().SetParent(&root->transform(), false);
         w->transform().SetLocalPosition(top);
         auto* wc = w->AddComponent<WheelCollider>();
-        wc->radius = spec.radius;
-        wc->suspensionDistance = spec.suspension;
-        wc->suspensionSpring = spec.spring;
+        wc->radius = plan.radius;
+        wc->suspensionDistance = plan.suspension;
+        wc->suspensionSpring = plan.spring;
     }
     return root;
 }

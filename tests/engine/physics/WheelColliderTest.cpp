@@ -30,15 +30,15 @@ class WheelTest : public PhysicsTest {
 
 struct RestCase {
     const char* name;
-    VehicleSpec (*spec)();
+    VehicleSpec (*plan)();
 };
 
 class WheelRestTest : public WheelTest, public ::testing::WithParamInterface<RestCase> {};
 
 TEST_P(WheelRestTest, SettlesLevelAtTheSpringsRestPointAndHoldsStill) {
     Ground();
-    VehicleSpec spec = GetParam().spec();
-    GameObject* v = BuildVehicle(world.engine(), "V", Vec3(0, 1.0f, 0), math::kIdentity, spec);
+    VehicleSpec plan = GetParam().plan();
+    GameObject* v = BuildVehicle(world.engine(), "V", Vec3(0, 1.0f, 0), math::kIdentity, plan);
     auto* rb = v->GetComponent<Rigidbody>();
     Seconds(4.0f);
     float sprung = 0.0f;
@@ -51,13 +51,13 @@ TEST_P(WheelRestTest, SettlesLevelAtTheSpringsRestPointAndHoldsStill) {
         EXPECT_NEAR(hit.force, w->sprungMass() * 9.81f, w->sprungMass() * 9.81f * 0.05f);
         EXPECT_EQ(hit.collider->gameObject().name(), "Ground");
     }
-    EXPECT_NEAR(sprung, spec.mass, spec.mass * 1e-3f) << "the shares carry the whole body";
+    EXPECT_NEAR(sprung, plan.mass, plan.mass * 1e-3f) << "the shares carry the whole body";
     EXPECT_NEAR(math::Angle(v->transform().rotation(), math::kIdentity), 0.0f, 0.5f);
     float y = v->transform().position().y;
     EXPECT_LT(MaxSpeedOver(rb, 100), 0.005f) << "no jitter at rest";
     EXPECT_NEAR(v->transform().position().y, y, 1e-3f);
     // Where it rests: wheel top 0.15 above the wheel centre, which is one radius up.
-    float expectedY = spec.radius + spec.suspension * 0.5f - spec.wheelTops[0].y;
+    float expectedY = plan.radius + plan.suspension * 0.5f - plan.wheelTops[0].y;
     EXPECT_NEAR(y, expectedY, 0.03f);
 }
 
@@ -70,10 +70,10 @@ class WheelSlopeTest : public WheelTest, public ::testing::WithParamInterface<Re
 
 TEST_P(WheelSlopeTest, BrakesHoldItOnASlopeWithoutCreepOrJitter) {
     Slope(8.0f);
-    VehicleSpec spec = GetParam().spec();
+    VehicleSpec plan = GetParam().plan();
     GameObject* v =
-        BuildVehicle(world.engine(), "V", Vec3(0, 1.5f, 0), math::Euler(-8.0f, 0, 0), spec);
-    for (WheelCollider* w : WheelsOf(v)) w->brakeTorque = spec.mass * 2.0f;
+        BuildVehicle(world.engine(), "V", Vec3(0, 1.5f, 0), math::Euler(-8.0f, 0, 0), plan);
+    for (WheelCollider* w : WheelsOf(v)) w->brakeTorque = plan.mass * 2.0f;
     auto* rb = v->GetComponent<Rigidbody>();
     Seconds(4.0f);
     Vec3 settled = v->transform().position();
@@ -211,9 +211,9 @@ TEST_F(WheelTest, TheWorldPoseHangsBelowTheSuspensionTopAndAirborneWheelsAreNotG
 
 TEST_F(WheelTest, ExtremeSpringAndDamperSettingsStayStable) {
     Ground();
-    VehicleSpec spec = VehicleSpec::Car();
-    spec.spring = JointSpring{5e7f, 5e6f, 0.5f};
-    GameObject* v = BuildVehicle(world.engine(), "Stiff", Vec3(0, 1, 0), math::kIdentity, spec);
+    VehicleSpec plan = VehicleSpec::Car();
+    plan.spring = JointSpring{5e7f, 5e6f, 0.5f};
+    GameObject* v = BuildVehicle(world.engine(), "Stiff", Vec3(0, 1, 0), math::kIdentity, plan);
     Seconds(3.0f);
     EXPECT_LT(MaxSpeedOver(v->GetComponent<Rigidbody>(), 50), 0.01f);
     EXPECT_NEAR(math::Angle(v->transform().rotation(), math::kIdentity), 0.0f, 0.5f);

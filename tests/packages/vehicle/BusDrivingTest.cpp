@@ -275,10 +275,10 @@ TEST_F(BusOnSlope, ReleasedPedalsAlsoHoldTheBus) {
 TEST(SixWheelBus, DrivesTurnsAndStopsOnBothRearAxles) {
     BusTestWorld w;
     w.AddFlatGround();
-    BusChassisSpec spec;
-    spec.sixWheels = true;
-    spec.mass = 15000.0f;
-    w.AddBus(spec);
+    BusChassisSpec plan;
+    plan.sixWheels = true;
+    plan.mass = 15000.0f;
+    w.AddBus(plan);
     ASSERT_EQ(w.bus->wheels.size(), 6u);
     w.Settle();
     EXPECT_EQ(w.bus->groundedWheels(), 6);

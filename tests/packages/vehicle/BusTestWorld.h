@@ -59,9 +59,9 @@ class BusTestWorld {
     }
 
     /// The bare bus, its wheels on the road at `position`, facing along `rotation`.
-    VehiclePhysics* AddBus(const BusChassisSpec& spec = {}, Vec3 position = Vec3(0.0f),
+    VehiclePhysics* AddBus(const BusChassisSpec& plan = {}, Vec3 position = Vec3(0.0f),
                            Quat rotation = math::kIdentity) {
-        GameObject* root = BuildBusChassis(spec);
+        GameObject* root = BuildBusChassis(plan);
         root->transform().SetPositionAndRotation(position + rotation * Vec3(0.0f, 0.02f, 0.0f),
                                                  rotation);
         bus = root->GetComponent<VehiclePhysics>();

@@ -17,9 +17,9 @@ namespace {
 class WheelBinding : public ::testing::Test {
   protected:
     VehiclePhysics* Chassis(bool six) {
-        BusChassisSpec spec;
-        spec.sixWheels = six;
-        VehiclePhysics* v = w.AddBus(spec);
+        BusChassisSpec plan;
+        plan.sixWheels = six;
+        VehiclePhysics* v = w.AddBus(plan);
         expected = v->wheels;
         for (VehicleWheel& slot : v->wheels) slot = {};
         return v;
@@ -31,9 +31,9 @@ class WheelBinding : public ::testing::Test {
 TEST(WheelBindingBySize, GenerateBindsFourOrSixSlotsByTheirObjectNames) {
     for (bool six : {false, true}) {
         BusTestWorld fresh;
-        BusChassisSpec spec;
-        spec.sixWheels = six;
-        VehiclePhysics* v = fresh.AddBus(spec);
+        BusChassisSpec plan;
+        plan.sixWheels = six;
+        VehiclePhysics* v = fresh.AddBus(plan);
         std::vector<VehicleWheel> built = v->wheels;
         for (VehicleWheel& slot : v->wheels) slot = {};
         v->Generate();
