@@ -113,7 +113,11 @@ void PnSearch::ExpandNext() {
     // entry of a node's current values always comes out before its older, larger ones.
     int slot;
     do {
-        slot = openedSlot_[static_cast<uint32_t>(HeapPop(heap_))];
+        // Ask for the top node's connections before the heap is repaired, so that fetching them
+        // overlaps that work.
+        slot = openedSlot_[static_cast<uint32_t>(heap_.front())];
+        __builtin_prefetch(graph_->AtSlot(slot).connections().data());
+        HeapPop(heap_);
     } while (state_[static_cast<size_t>(slot)] != State::Open);
     state_[static_cast<size_t>(slot)] = State::Closed;
     --openCount_;
