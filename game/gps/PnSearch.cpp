@@ -34,9 +34,16 @@ uint64_t HeapPop(std::vector<uint64_t>& heap) {
         const size_t first = 4 * i + 1;
         if (first >= n) break;
         size_t best = first;
-        const size_t end = std::min(first + 4, n);
-        for (size_t c = first + 1; c < end; ++c)
-            if (heap[c] < heap[best]) best = c;
+        if (first + 4 <= n) {
+            // All four children: a tournament of selects, which compile without branches.
+            const uint64_t* h = &heap[first];
+            const size_t a = h[1] < h[0] ? 1 : 0;
+            const size_t b = h[3] < h[2] ? 3 : 2;
+            best = first + (h[b] < h[a] ? b : a);
+        } else {
+            for (size_t c = first + 1; c < n; ++c)
+                if (heap[c] < heap[best]) best = c;
+        }
         if (heap[best] >= last) break;
         heap[i] = heap[best];
         i = best;
