@@ -27,6 +27,7 @@ class WaypointMover;
 
 namespace trayek {
 
+class CameraController;
 class KapalManager;
 class PenumpangManager;
 class PickupManager;
@@ -77,6 +78,7 @@ class GameManager : public eng::Component {
     eng::UiImage* IndRetingKanan = nullptr;
     eng::UiImage* IndLampu = nullptr;
     eng::UiImage* IndLampuJauh = nullptr;
+    CameraController* cameraControl = nullptr;  // the driving camera
     eng::GameObject* Shop = nullptr;
     eng::Animator* animPintu = nullptr;
 

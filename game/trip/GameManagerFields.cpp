@@ -5,6 +5,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "game/camera/CameraController.h"
 #include "game/trip/GameManager.h"
 
 namespace trayek {
@@ -52,6 +53,7 @@ void GameManager::Register() {
         .Field("IndRetingKanan", &G::IndRetingKanan)
         .Field("IndLampu", &G::IndLampu)
         .Field("IndLampuJauh", &G::IndLampuJauh)
+        .Field("cameraControl", &G::cameraControl)
         .Field("Shop", &G::Shop)
         .Field("animPintu", &G::animPintu)
         .Field("player", &G::player)

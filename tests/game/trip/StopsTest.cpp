@@ -1,8 +1,11 @@
 // Boarding the passengers of a stop and loading goods at a pick-up site.
+#include "engine/physics/BoxCollider.h"
 #include "game/route/PenumpangManager.h"
 #include "game/route/PickupManager.h"
 #include "game/trip/GameManager.h"
+#include "packages/waypoints/WaypointManager.h"
 #include "packages/waypoints/WaypointMover.h"
+#include "packages/waypoints/WaypointPath.h"
 #include "tests/game/trip/TripFixture.h"
 
 namespace trayek::testing {
@@ -105,6 +108,102 @@ TEST_F(StopsTest, AStopUnloadedMeanwhileIsNotTouched) {
     gm->AngkutPenumpang();  // from the console, say: the door still opens, nothing else is reached
     EXPECT_TRUE(gm->rotateKiri);
     EXPECT_EQ(bus.stops->pickupPoint->transform().childCount(), 0);
+}
+
+// A stop or goods site as a tile lays it out: a root, its sign with a trigger volume (child 0)
+// and the group or goods (child 1), standing right beside the bus.
+struct Site {
+    eng::GameObject *root, *sign, *load;
+};
+
+Site MakeSite(eng::testing::HeadlessWorld& world, eng::Vec3 at, const std::string& tag,
+              int passengers) {
+    Site s;
+    s.root = world.Create(tag == "Pickup" ? "Gudang" : "Halte");
+    s.root->transform().SetPosition(at);
+    s.sign = world.Create("Tanda");
+    s.sign->transform().SetParent(&s.root->transform(), false);
+    s.sign->SetTag(tag);
+    auto* trigger = s.sign->AddComponent<eng::BoxCollider>();
+    trigger->isTrigger = true;
+    trigger->size = eng::Vec3(4.0f, 3.0f, 6.0f);
+    s.load = world.Create(tag == "Pickup" ? "Peti" : "Rombongan");
+    s.load->transform().SetParent(&s.root->transform(), false);
+    for (int i = 0; i < passengers; ++i) {
+        eng::GameObject* p = world.Create("Penumpang" + std::to_string(i));
+        p->transform().SetParent(&s.load->transform(), false);
+        auto* mover = p->AddComponent<eng::WaypointMover>();
+        mover->SetEnabled(false);
+        mover->passenger = true;
+        mover->seat = i + 1;
+        mover->speed = 4.0f;
+    }
+    return s;
+}
+
+// The bus's seat paths: from the kerb past the door to seat n, riding with the bus.
+eng::GameObject* MakeSeats(eng::testing::HeadlessWorld& world, eng::GameObject* bus, int seats) {
+    eng::GameObject* holder = world.Create("Kursi");
+    holder->SetTag("Waypoint");
+    holder->transform().SetParent(&bus->transform(), false);
+    auto* seatPaths = holder->AddComponent<eng::WaypointManager>();
+    eng::WaypointPath** slots[] = {&seatPaths->waypoint1, &seatPaths->waypoint2};
+    for (int n = 0; n < seats; ++n) {
+        eng::GameObject* pathObject = world.Create("waypoint" + std::to_string(n + 1));
+        pathObject->transform().SetParent(&holder->transform(), false);
+        for (eng::Vec3 local : {eng::Vec3(1.6f, 0.0f, 4.0f), eng::Vec3(0.0f, 0.0f, 4.0f),
+                                eng::Vec3(0.0f, 0.5f, -1.0f - static_cast<float>(n))}) {
+            eng::GameObject* point = world.Create("Titik");
+            point->transform().SetParent(&pathObject->transform(), false);
+            point->transform().SetLocalPosition(local);
+        }
+        *slots[n] = pathObject->AddComponent<eng::WaypointPath>();
+    }
+    return holder;
+}
+
+TEST_F(StopsTest, AtARealStopTheButtonShowsAndBoardingServesTheStopOnce) {
+    StartTrip();
+    eng::GameObject* seats = MakeSeats(world, bus.root, 2);
+    Site stop = MakeSite(world, bus.root->transform().position() + eng::Vec3(2.5f, 0.0f, 0.0f),
+                         "Penumpang", 2);
+    world.StepFrames(3);
+    ASSERT_TRUE(gm->Penumpang) << "the bus's stop sensor reports the stop";
+    EXPECT_TRUE(buttonBukaPintu->activeSelf());
+    ASSERT_EQ(gm->daftarPenumpang.size(), 2u);
+
+    gm->AngkutPenumpang();
+    world.StepFrames(3);
+    EXPECT_FALSE(gm->Penumpang) << "the lowered sign no longer touches the bus";
+    EXPECT_FALSE(buttonBukaPintu->activeSelf());
+    EXPECT_EQ(stop.load->transform().parent(), &bus.stops->pickupPoint->transform());
+    for (eng::Transform* p : stop.load->transform().children())
+        EXPECT_TRUE(p->gameObject().GetComponent<eng::WaypointMover>()->enabled());
+    EXPECT_FALSE(gm->kiri) << "the left door is swinging open";
+
+    // The passengers walk their seat paths into the bus.
+    world.StepSeconds(5.0f);
+    for (int n = 0; n < 2; ++n) {
+        eng::GameObject& p = stop.load->transform().GetChild(n)->gameObject();
+        eng::Transform* seat = seats->transform().GetChild(n)->GetChild(2);
+        EXPECT_TRUE(p.GetComponent<eng::WaypointMover>()->finished()) << p.name();
+        EXPECT_LT(glm::distance(p.transform().position(), seat->position()), 0.05f) << p.name();
+    }
+    EXPECT_EQ(world.ErrorCount(), 0);
+}
+
+TEST_F(StopsTest, AtARealGoodsSiteTheButtonShowsAndLoadingServesTheSite) {
+    StartTrip();
+    Site site = MakeSite(world, bus.root->transform().position() + eng::Vec3(-2.5f, 0.0f, 0.0f),
+                         "Pickup", 0);
+    world.StepFrames(3);
+    ASSERT_TRUE(gm->Pickup);
+    EXPECT_TRUE(buttonPickup->activeSelf());
+    gm->PickupBarang();
+    world.StepFrames(3);
+    EXPECT_FALSE(gm->Pickup);
+    EXPECT_FALSE(buttonPickup->activeSelf());
+    EXPECT_EQ(site.load->transform().parent(), &bus.pickup->pickupPoint->transform());
 }
 
 TEST_F(StopsTest, LoadingGoodsSwapsTheLoadAndLowersTheSignSilently) {
