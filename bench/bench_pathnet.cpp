@@ -230,7 +230,7 @@ void BM_RouteLiteralReference(benchmark::State& state) {
     PnNodeMap& map = Grid().map;
     TimeRoutes(state, "reference", [&](int s, int t) { return RouteWith(search, map, s, t); });
 }
-BENCHMARK(BM_RouteLiteralReference)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RouteLiteralReference)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_RouteBoostAStar(benchmark::State& state) {
     Boost();
