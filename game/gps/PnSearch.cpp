@@ -1,6 +1,8 @@
 // Frontier choice by heap, membership by flags. A node is opened at most once per search (closed
 // nodes are never reopened), so the order in which nodes were opened is their place in the
-// frontier list, and (gCost + hCost, place) is the key that list scan minimises.
+// frontier list, and (gCost + hCost, place) is the key that list scan minimises. Node positions
+// are taken as fixed while a search runs (the graph never moves its nodes once built), so an open
+// node's hCost stands for its distance to the target.
 #include "game/gps/PnSearch.h"
 
 #include <algorithm>
@@ -10,7 +12,7 @@ namespace trayek {
 namespace {
 
 // A four-ary min-heap of keys: half the depth of a binary one, and the four children of a node
-// share a cache line. Keys are unique, so the order things come out in is the heap's shape-free.
+// share a cache line. Keys are unique, so the order they come out in does not depend on the shape.
 void HeapPush(std::vector<uint64_t>& heap, uint64_t key) {
     size_t i = heap.size();
     heap.push_back(key);
