@@ -1,6 +1,7 @@
 // The game's type list: one registration function per subsystem folder.
 #include "game/GameTypes.h"
 
+#include "game/camera/CameraTypes.h"
 #include "game/common/CommonTypes.h"
 #include "game/frontend/FrontendTypes.h"
 #include "game/input/InputTypes.h"
@@ -15,6 +16,7 @@ void RegisterGameTypes() {
     RegisterInputTypes();
     RegisterFrontendTypes();
     RegisterRouteTypes();
+    RegisterCameraTypes();
 }
 
 }  // namespace trayek
