@@ -1,6 +1,7 @@
 // Building the road graph from its authored objects, and the graph's own operations.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 
 #include "tests/game/gps/PathnetFixture.h"
@@ -60,7 +61,7 @@ TEST_F(PathnetGraph, LaterNodeWithTheSameIdReplacesTheEarlierOneInItsPlace) {
     EXPECT_TRUE(log.Contains("reuses node ID 1"));
 }
 
-enum class Flaw { BareNode, NodeWithoutId, BareConnection, MissingNode, UnknownType };
+enum class Flaw { BareNode, NodeWithoutId, NotANumber, BareConnection, MissingNode, UnknownType };
 struct BadPart {
     Flaw flaw;
     const char* message;
@@ -81,6 +82,9 @@ TEST_P(PathnetBadPart, BadAuthoredPartIsReportedOnOneLineAndLeftOutAlone) {
             break;
         case Flaw::NodeWithoutId:
             Node(-1, {5, 0, 0});
+            break;
+        case Flaw::NotANumber:
+            Node(3, {std::nanf(""), 0, 0});
             break;
         case Flaw::BareConnection:
             Child(connectionRoot, "Loose");
@@ -105,6 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadPart{Flaw::BareNode, "Pathnet node object 'Bare' has no PathnetNode"},
         BadPart{Flaw::NodeWithoutId, "Pathnet node object 'Node -1' has no node ID (-1)"},
+        BadPart{Flaw::NotANumber,
+                "Pathnet node object 'Node 3' has a position that is not a number"},
         BadPart{Flaw::BareConnection, "Pathnet connection object 'Loose' has no PathnetConnection"},
         BadPart{Flaw::MissingNode, "joins node 2 to node 99, and node 99 is not in the graph"},
         BadPart{Flaw::UnknownType,
