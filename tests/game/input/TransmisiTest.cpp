@@ -80,15 +80,15 @@ TEST_F(TransmisiTest, EachPositionColoursItsButtonShowsItsGroupAndSetsPark) {
     Build();
     struct Case {
         const char* name;
-        void (Transmisi::*select)();
+        std::function<void(Transmisi&)> select;
         int selected;  // 0 P, 1 R, 2 N, 3 D
         bool maju, mundur, netral, park, gearWarningStays;
     };
     const Case cases[] = {
-        {"P", &Transmisi::buttonP, 0, false, false, true, true, true},
-        {"R", &Transmisi::buttonR, 1, false, true, false, false, false},
-        {"N", &Transmisi::buttonN, 2, false, false, true, false, true},
-        {"D", &Transmisi::buttonD, 3, true, false, false, false, false},
+        {"P", [](Transmisi& t) { t.buttonP(); }, 0, false, false, true, true, true},
+        {"R", [](Transmisi& t) { t.buttonR(); }, 1, false, true, false, false, false},
+        {"N", [](Transmisi& t) { t.buttonN(); }, 2, false, false, true, false, true},
+        {"D", [](Transmisi& t) { t.buttonD(); }, 3, true, false, false, false, false},
     };
     eng::GameObject* buttons[] = {panel->persenelengP, panel->persenelengR, panel->persenelengN,
                                   panel->persenelengD};
@@ -96,7 +96,7 @@ TEST_F(TransmisiTest, EachPositionColoursItsButtonShowsItsGroupAndSetsPark) {
     for (const Case& c : cases) {
         panel->RemStatus = !c.park;
         panel->warningGear->SetActive(true);
-        (panel->*c.select)();
+        c.select(*panel);
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(ColorOf(buttons[i]),
                       i == c.selected ? Transmisi::kSelected : Transmisi::kUnselected)
