@@ -4,6 +4,7 @@
 #include "game/camera/CameraTypes.h"
 #include "game/common/CommonTypes.h"
 #include "game/frontend/FrontendTypes.h"
+#include "game/gps/GpsTypes.h"
 #include "game/input/InputTypes.h"
 #include "game/route/RouteTypes.h"
 #include "game/trip/TripTypes.h"
@@ -17,6 +18,7 @@ void RegisterGameTypes() {
     RegisterFrontendTypes();
     RegisterRouteTypes();
     RegisterCameraTypes();
+    RegisterGpsTypes();
 }
 
 }  // namespace trayek
