@@ -6,7 +6,9 @@
 #include "game/frontend/FrontendTypes.h"
 #include "game/gps/GpsTypes.h"
 #include "game/input/InputTypes.h"
+#include "game/pooling/PoolingTypes.h"
 #include "game/route/RouteTypes.h"
+#include "game/traffic/TrafficTypes.h"
 #include "game/trip/TripTypes.h"
 
 namespace trayek {
@@ -17,6 +19,8 @@ void RegisterGameTypes() {
     RegisterInputTypes();
     RegisterFrontendTypes();
     RegisterRouteTypes();
+    RegisterPoolingTypes();
+    RegisterTrafficTypes();
     RegisterCameraTypes();
     RegisterGpsTypes();
 }

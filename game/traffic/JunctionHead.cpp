@@ -1,0 +1,14 @@
+// Writing a light head; both objects are written every time, so a head switched by hand is set
+// right again on the next frame.
+#include "game/traffic/JunctionHead.h"
+
+#include "engine/core/GameObject.h"
+
+namespace trayek {
+
+void ShowJunctionHead(eng::GameObject* merah, eng::GameObject* hijau, bool green) {
+    if (hijau) hijau->SetActive(green);
+    if (merah) merah->SetActive(!green);
+}
+
+}  // namespace trayek

@@ -1,0 +1,27 @@
+// The lights of a T-junction: three heads (a red and a green object each) cycling on fixed timers
+// of 36 seconds. Traffic sees only the red objects.
+#pragma once
+#include "engine/core/Component.h"
+
+namespace trayek {
+
+class Pertigaan : public eng::Component {
+  public:
+    eng::GameObject* Merah1 = nullptr;
+    eng::GameObject* Hijau1 = nullptr;
+    eng::GameObject* Merah2 = nullptr;
+    eng::GameObject* Hijau2 = nullptr;
+    eng::GameObject* Merah3 = nullptr;
+    eng::GameObject* Hijau3 = nullptr;
+    float timer = 0.0f;  // position in the cycle, seconds
+
+    void Update() override;
+
+    static void Register();
+
+  private:
+    /// Head `green` (1..3) green, the others red; 0 makes every head red.
+    void Show(int green);
+};
+
+}  // namespace trayek
