@@ -16,8 +16,9 @@ PartLookup::PartLookup(const eng::Component& owner, const char* component)
 bool PartLookup::RendererOf(eng::GameObject& object, const char* part, eng::Renderer*& field) {
     auto* renderer = object.GetComponent<eng::Renderer>();
     if (!renderer) {
-        eng::Log::Error(fmt::format("{} on '{}': part '{}' has no renderer; the field is left as it was",
-                                    component_, owner_.name(), part));
+        eng::Log::Error(
+            fmt::format("{} on '{}': part '{}' has no renderer; the field is left as it was",
+                        component_, owner_.name(), part));
         return false;
     }
     field = renderer;
@@ -28,10 +29,11 @@ eng::GameObject* PartLookup::Dummy(const char* part) {
     eng::GameObject* dummy = eng::GameObject::Find(kDummy);
     if (!dummy && !reportedNoDummy_) {
         reportedNoDummy_ = true;
-        eng::Log::Error(fmt::format(
-            "{} on '{}': no active placeholder part '{}' for the absent '{}'; such fields are left as "
-            "they were",
-            component_, owner_.name(), kDummy, part));
+        eng::Log::Error(
+            fmt::format("{} on '{}': no active placeholder part '{}' for the absent '{}'; such "
+                        "fields are left as "
+                        "they were",
+                        component_, owner_.name(), kDummy, part));
     }
     return dummy;
 }

@@ -12,7 +12,7 @@ class Transform;
 namespace trayek {
 
 class PartLookup {
-public:
+  public:
     /// The model's placeholder part, standing in for every optional part a bus lacks.
     static constexpr const char* kDummy = "Dummy";
 
@@ -30,7 +30,7 @@ public:
     /// The same, binding the placeholder's transform when the part is absent.
     void TransformOrDummy(const char* part, eng::Transform*& field);
 
-private:
+  private:
     bool RendererOf(eng::GameObject& object, const char* part, eng::Renderer*& field);
     eng::GameObject* Dummy(const char* part);
 

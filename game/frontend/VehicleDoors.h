@@ -5,7 +5,7 @@
 namespace trayek {
 
 class VehicleDoors : public eng::Component {
-public:
+  public:
     // Pintu
     eng::Transform* PintuKiri = nullptr;     // left passenger door
     eng::Transform* PintuDouble1 = nullptr;  // first leaf of the double door

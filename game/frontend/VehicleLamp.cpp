@@ -16,8 +16,12 @@ namespace {
 
 // Where the light sources sit relative to the bus length L (the model stands at the world
 // origin facing +z while it is assembled): beams just ahead of the nose, the glow behind the tail.
-eng::Vec3 FrontBeamAt(float length) { return {0.0f, 1.0f, length * 0.5f + 0.2f}; }
-eng::Vec3 RearGlowAt(float length) { return {0.0f, 0.8f, -(length * 0.5f + 0.1f)}; }
+eng::Vec3 FrontBeamAt(float length) {
+    return {0.0f, 1.0f, length * 0.5f + 0.2f};
+}
+eng::Vec3 RearGlowAt(float length) {
+    return {0.0f, 0.8f, -(length * 0.5f + 0.1f)};
+}
 
 }  // namespace
 
@@ -47,10 +51,11 @@ void VehicleLamp::Generate() {
             field->transform().SetPosition(at(box->size.z));
         } else if (!reportedNoBox) {
             reportedNoBox = true;
-            eng::Log::Error(fmt::format(
-                "VehicleLamp on '{}': no BoxCollider on the bus root, so the bus length is unknown; "
-                "the light objects are bound but not placed",
-                name()));
+            eng::Log::Error(
+                fmt::format("VehicleLamp on '{}': no BoxCollider on the bus root, so the bus "
+                            "length is unknown; "
+                            "the light objects are bound but not placed",
+                            name()));
         }
     };
     place("LampuDepan", LampuNyalaDepan, FrontBeamAt);

@@ -13,7 +13,7 @@ class Renderer;
 namespace trayek {
 
 class VehicleLamp : public eng::Component {
-public:
+  public:
     // From 3d Model
     eng::Renderer* LampuBelakang = nullptr;
     eng::Renderer* LampuDepan = nullptr;

@@ -11,15 +11,15 @@ class VehiclePhysics;
 namespace trayek {
 
 class VehicleView : public eng::Component {
-public:
-    int carID = 0;                      // the bus's number: the key suffix of its tuning values
+  public:
+    int carID = 0;  // the bus's number: the key suffix of its tuning values
     // Setir
     eng::Transform* steeringWheel = nullptr;  // turned about its local z axis
-    float degreesOfRotation = 420.0f;   // wheel turn from full left to full right lock
+    float degreesOfRotation = 420.0f;         // wheel turn from full left to full right lock
     eng::Transform* driverView = nullptr;     // the driver camera's eye point
-    eng::GameObject* Spion = nullptr;   // the mirror set, shown only in the driver camera
-    float viewDistance = 10.0f;         // chase and orbit distance, metres
-    float viewHeight = 3.5f;            // chase height, metres
+    eng::GameObject* Spion = nullptr;         // the mirror set, shown only in the driver camera
+    float viewDistance = 10.0f;               // chase and orbit distance, metres
+    float viewHeight = 3.5f;                  // chase height, metres
 
     /// The bus's vehicle physics, taken each time the view becomes active.
     eng::VehiclePhysics* vehicle = nullptr;

@@ -5,7 +5,7 @@
 namespace trayek {
 
 class VehicleWiper : public eng::Component {
-public:
+  public:
     eng::GameObject* WiperKiri = nullptr;
     eng::GameObject* WiperKanan = nullptr;
     eng::GameObject* SuaraWiper = nullptr;

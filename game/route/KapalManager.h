@@ -5,7 +5,7 @@
 namespace trayek {
 
 class KapalManager : public eng::Component {
-public:
+  public:
     eng::GameObject* Parent = nullptr;  // parent of the boarding trigger: the ferry
     eng::GameObject* Tanda = nullptr;   // the boarding trigger (tag "Kapal")
     eng::GameObject* Barang = nullptr;  // the ferry (the same object as Parent)

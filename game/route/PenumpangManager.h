@@ -8,7 +8,7 @@
 namespace trayek {
 
 class PenumpangManager : public eng::Component {
-public:
+  public:
     eng::GameObject* pickupPoint = nullptr;  // where a boarded passenger group rides (scene-set)
     eng::GameObject* Parent = nullptr;       // root of the stop last touched
     eng::GameObject* Tanda = nullptr;        // its stop sign (the trigger's object)
@@ -24,7 +24,7 @@ public:
 
     static void Register();
 
-private:
+  private:
     StopReader reader_{"PenumpangManager"};
 };
 

@@ -26,8 +26,8 @@ void PenumpangMover::Awake() {
     anim = GetComponent<eng::Animator>();
     source = GetComponent<eng::AudioSource>();
     if (!anim)
-        eng::Log::Warning(fmt::format("PenumpangMover on '{}': no Animator on the passenger; it is not animated",
-                                      name()));
+        eng::Log::Warning(fmt::format(
+            "PenumpangMover on '{}': no Animator on the passenger; it is not animated", name()));
 }
 
 void PenumpangMover::Update() {
@@ -36,17 +36,23 @@ void PenumpangMover::Update() {
         if (anim && anim->currentStateName(0) == kIdle) inSpecialAction = false;
         return;
     }
-    if (waypointMover && waypointMover->isMoving()) Move();
-    else Idle();
+    if (waypointMover && waypointMover->isMoving())
+        Move();
+    else
+        Idle();
 }
 
 void PenumpangMover::PlayState(const char* state) {
     if (anim) anim->Play(state);
 }
 
-void PenumpangMover::Move() { PlayState(kWalk); }
+void PenumpangMover::Move() {
+    PlayState(kWalk);
+}
 
-void PenumpangMover::Idle() { PlayState(kIdle); }
+void PenumpangMover::Idle() {
+    PlayState(kIdle);
+}
 
 void PenumpangMover::Sit() {
     inSpecialAction = true;
@@ -58,7 +64,9 @@ void PenumpangMover::Run() {
     PlayState(kRun);
 }
 
-void PenumpangMover::Hilang() { gameObject().SetActive(false); }
+void PenumpangMover::Hilang() {
+    gameObject().SetActive(false);
+}
 
 void PenumpangMover::PlaySound() {
     if (source && sound) source->PlayOneShot(sound);

@@ -15,7 +15,7 @@ class WaypointMover;
 namespace trayek {
 
 class PenumpangMover : public eng::Component {
-public:
+  public:
     eng::WaypointMover* waypointMover = nullptr;  // found on this object when the scene leaves it
     eng::Animator* anim = nullptr;                // found on this object at creation
     std::shared_ptr<eng::AudioClip> sound;        // played by PlaySound
@@ -40,7 +40,7 @@ public:
 
     static void Register();
 
-private:
+  private:
     void PlayState(const char* state);
 };
 

@@ -6,7 +6,7 @@
 namespace trayek {
 
 class PickupManager : public eng::Component {
-public:
+  public:
     eng::GameObject* pickupPoint = nullptr;  // where the load rides; its first child is the load
     eng::GameObject* Parent = nullptr;       // root of the site last touched
     eng::GameObject* Tanda = nullptr;        // its sign (the trigger's object)
@@ -20,7 +20,7 @@ public:
 
     static void Register();
 
-private:
+  private:
     StopReader reader_{"PickupManager"};
 };
 

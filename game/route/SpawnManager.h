@@ -9,12 +9,12 @@ namespace trayek {
 class GameManager;
 
 class SpawnManager : public eng::Component {
-public:
-    std::string currentScene;             // scene of the last sensor touched
-    std::string nextScene;                // scene that sensor leads to
-    eng::GameObject* Tanda = nullptr;     // the last sensor touched
-    int sensorID = 0;                     // that sensor's number, 1..4
-    GameManager* gameManager = nullptr;   // the trip controller, found at start
+  public:
+    std::string currentScene;            // scene of the last sensor touched
+    std::string nextScene;               // scene that sensor leads to
+    eng::GameObject* Tanda = nullptr;    // the last sensor touched
+    int sensorID = 0;                    // that sensor's number, 1..4
+    GameManager* gameManager = nullptr;  // the trip controller, found at start
 
     static void Register();
 };

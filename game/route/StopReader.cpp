@@ -14,13 +14,15 @@ bool StopReader::Read(const eng::Component& owner, const eng::Collider& sign, St
     eng::GameObject& signObject = sign.gameObject();
     eng::Transform* root = signObject.transform().parent();
     const char* fault = nullptr;
-    if (!root) fault = "has no parent stop object";
-    else if (root->childCount() < 2) fault = "has a stop object without a second child (the group)";
+    if (!root)
+        fault = "has no parent stop object";
+    else if (root->childCount() < 2)
+        fault = "has a stop object without a second child (the group)";
     if (fault) {
         if (reported_.insert(signObject.GetInstanceID()).second)
-            eng::Log::Error(fmt::format("{} on '{}': sign '{}' (tag \"{}\") {}; the stop is ignored",
-                                        component_, owner.name(), signObject.name(), signObject.tag(),
-                                        fault));
+            eng::Log::Error(
+                fmt::format("{} on '{}': sign '{}' (tag \"{}\") {}; the stop is ignored",
+                            component_, owner.name(), signObject.name(), signObject.tag(), fault));
         return false;
     }
     out.root = &root->gameObject();

@@ -19,7 +19,7 @@ struct StopLayout {
 };
 
 class StopReader {
-public:
+  public:
     /// `component` names the reader in messages.
     explicit StopReader(const char* component) : component_(component) {}
 
@@ -27,7 +27,7 @@ public:
     /// (the bus reports the same sign every physics step while it stands there).
     bool Read(const eng::Component& owner, const eng::Collider& sign, StopLayout& out);
 
-private:
+  private:
     const char* component_;
     std::unordered_set<int64_t> reported_;
 };

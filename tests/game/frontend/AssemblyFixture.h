@@ -17,7 +17,7 @@ class Renderer;
 namespace trayek::testing {
 
 class AssemblyTest : public ::testing::Test {
-protected:
+  protected:
     AssemblyTest();
     ~AssemblyTest() override;
 

@@ -36,7 +36,8 @@ TEST_F(VehicleDoorsTest, GenerateBindsTheFourLookedUpDoorsAndLeavesTheDoubleDoor
     EXPECT_EQ(doors->PintuDouble2, leaf2);
 
     doors->Generate();  // again: the same pivots
-    EXPECT_EQ((std::vector<eng::Transform*>{doors->PintuKiri, doors->PintuKanan, doors->PintuAtas, doors->PintuBawah}),
+    EXPECT_EQ((std::vector<eng::Transform*>{doors->PintuKiri, doors->PintuKanan, doors->PintuAtas,
+                                            doors->PintuBawah}),
               (std::vector<eng::Transform*>{kiri, kanan, mesin, bagasi}));
     EXPECT_EQ(world.ErrorCount(), 0);
 }

@@ -13,7 +13,7 @@ namespace trayek::testing {
 namespace {
 
 class VehicleLampTest : public AssemblyTest {
-protected:
+  protected:
     struct Model {
         eng::Renderer *belakang, *depan, *retingKanan, *retingKiri;
         eng::Renderer *belakangG, *retingKananG, *retingKiriG, *strobo, *stroboList, *dummy;
@@ -124,23 +124,26 @@ TEST_F(VehicleLampTest, GenerateTwiceGivesTheSameReferencesAndPlaces) {
     Build(false);
     lamp->Generate();
     VehicleLamp first;
-    for (auto field : {&VehicleLamp::LampuBelakang, &VehicleLamp::LampuDepan, &VehicleLamp::LampuRetingKanan,
-                       &VehicleLamp::LampuRetingKiri, &VehicleLamp::LampuBelakangG,
-                       &VehicleLamp::LampuRetingKananG, &VehicleLamp::LampuRetingKiriG,
-                       &VehicleLamp::StroboLamp, &VehicleLamp::StroboList})
+    for (auto field :
+         {&VehicleLamp::LampuBelakang, &VehicleLamp::LampuDepan, &VehicleLamp::LampuRetingKanan,
+          &VehicleLamp::LampuRetingKiri, &VehicleLamp::LampuBelakangG,
+          &VehicleLamp::LampuRetingKananG, &VehicleLamp::LampuRetingKiriG, &VehicleLamp::StroboLamp,
+          &VehicleLamp::StroboList})
         first.*field = lamp->*field;
     eng::Vec3 beam = lamp->LampuNyalaDepan->transform().position();
     eng::Vec3 glow = lamp->LampuNyalaBelakang->transform().position();
-    eng::GameObject* lights[] = {lamp->LampuNyalaDepan, lamp->LampuNyalaBelakang, lamp->LampuJauh, lamp->Reting};
+    eng::GameObject* lights[] = {lamp->LampuNyalaDepan, lamp->LampuNyalaBelakang, lamp->LampuJauh,
+                                 lamp->Reting};
 
     lamp->Generate();
-    for (auto field : {&VehicleLamp::LampuBelakang, &VehicleLamp::LampuDepan, &VehicleLamp::LampuRetingKanan,
-                       &VehicleLamp::LampuRetingKiri, &VehicleLamp::LampuBelakangG,
-                       &VehicleLamp::LampuRetingKananG, &VehicleLamp::LampuRetingKiriG,
-                       &VehicleLamp::StroboLamp, &VehicleLamp::StroboList})
+    for (auto field :
+         {&VehicleLamp::LampuBelakang, &VehicleLamp::LampuDepan, &VehicleLamp::LampuRetingKanan,
+          &VehicleLamp::LampuRetingKiri, &VehicleLamp::LampuBelakangG,
+          &VehicleLamp::LampuRetingKananG, &VehicleLamp::LampuRetingKiriG, &VehicleLamp::StroboLamp,
+          &VehicleLamp::StroboList})
         EXPECT_EQ(lamp->*field, first.*field);
-    EXPECT_EQ((std::vector<eng::GameObject*>{lamp->LampuNyalaDepan, lamp->LampuNyalaBelakang, lamp->LampuJauh,
-                                             lamp->Reting}),
+    EXPECT_EQ((std::vector<eng::GameObject*>{lamp->LampuNyalaDepan, lamp->LampuNyalaBelakang,
+                                             lamp->LampuJauh, lamp->Reting}),
               (std::vector<eng::GameObject*>(std::begin(lights), std::end(lights))));
     ExpectAt(lamp->LampuNyalaDepan, beam);
     ExpectAt(lamp->LampuNyalaBelakang, glow);
@@ -196,7 +199,8 @@ TEST_F(VehicleLampTest, ABusMadeFromItsTemplateStartsWithEveryLightOff) {
     ASSERT_NE(copied, nullptr);
     ASSERT_NE(copied->LampuNyalaDepan, nullptr);
     EXPECT_TRUE(copied->LampuNyalaDepan->transform().IsChildOf(copy->transform()));
-    for (eng::GameObject* light : {copied->LampuNyalaDepan, copied->LampuNyalaBelakang, copied->LampuJauh})
+    for (eng::GameObject* light :
+         {copied->LampuNyalaDepan, copied->LampuNyalaBelakang, copied->LampuJauh})
         EXPECT_FALSE(light->activeSelf()) << light->name();
     EXPECT_TRUE(copied->LampuDepan->gameObject().activeInHierarchy());
     EXPECT_EQ(world.ErrorCount(), 0);

@@ -17,7 +17,8 @@ using VehicleViewTest = AssemblyTest;
 
 // Two rotations are the same turn (q and -q included).
 void ExpectSameRotation(const eng::Quat& a, const eng::Quat& b) {
-    EXPECT_NEAR(std::abs(glm::dot(a, b)), 1.0f, 1e-5f) << "angle between them: " << eng::math::Angle(a, b);
+    EXPECT_NEAR(std::abs(glm::dot(a, b)), 1.0f, 1e-5f)
+        << "angle between them: " << eng::math::Angle(a, b);
 }
 
 TEST_F(VehicleViewTest, GenerateFindsTheWheelMirrorsAndEyePointAndKeepsFieldsOfMissingParts) {
@@ -65,18 +66,20 @@ struct WheelCase {
 TEST_F(VehicleViewTest, TheWheelTurnsHalfItsFullTurnEachWayOppositeToTheFrontWheels) {
     VehicleView view;
     const WheelCase cases[] = {
-        {420.0f, 35.0f, 35.0f, -210.0f}, {420.0f, -17.5f, 35.0f, 105.0f}, {420.0f, 0.0f, 35.0f, 0.0f},
-        {540.0f, 37.0f, 37.0f, -270.0f}, {420.0f, 10.0f, 0.0f, 0.0f},     {420.0f, 10.0f, -5.0f, 0.0f},
+        {420.0f, 35.0f, 35.0f, -210.0f}, {420.0f, -17.5f, 35.0f, 105.0f},
+        {420.0f, 0.0f, 35.0f, 0.0f},     {540.0f, 37.0f, 37.0f, -270.0f},
+        {420.0f, 10.0f, 0.0f, 0.0f},     {420.0f, 10.0f, -5.0f, 0.0f},
     };
     for (const WheelCase& c : cases) {
         view.degreesOfRotation = c.degreesOfRotation;
         EXPECT_FLOAT_EQ(view.WheelAngle(c.steerAngle, c.maxSteerAngle), c.expected)
-            << c.degreesOfRotation << " degrees, wheels at " << c.steerAngle << " of " << c.maxSteerAngle;
+            << c.degreesOfRotation << " degrees, wheels at " << c.steerAngle << " of "
+            << c.maxSteerAngle;
     }
 }
 
 class SteeringWheelTest : public AssemblyTest {
-protected:
+  protected:
     SteeringWheelTest() {
         world.engine().AddSystem(std::make_unique<eng::PhysicsSystem>(world.engine()));
         world.engine().BeginBatch();
@@ -85,7 +88,8 @@ protected:
         root->GetComponent<eng::Rigidbody>()->useGravity = false;
         vehicle = root->GetComponent<eng::VehiclePhysics>();
         wheel = &Part("Setir")->transform();
-        wheel->SetLocalEulerAngles(eng::Vec3(20.0f, 180.0f, 0.0f));  // a tilted column, facing the driver
+        wheel->SetLocalEulerAngles(
+            eng::Vec3(20.0f, 180.0f, 0.0f));  // a tilted column, facing the driver
         view = root->AddComponent<VehicleView>();
         view->steeringWheel = wheel;
         EndModel();

@@ -28,17 +28,18 @@ std::shared_ptr<eng::AnimationClip> Clip(const std::string& name, float length, 
 }
 
 class PenumpangMoverTest : public ::testing::Test {
-protected:
+  protected:
     PenumpangMoverTest() {
         eng::RegisterEngineTypes();
         eng::RegisterWaypointTypes();
         RegisterGameTypes();
-        audio = world.engine().AddSystem(
-            std::make_unique<eng::AudioSystem>(world.engine(), std::make_unique<eng::NullAudioBackend>()));
+        audio = world.engine().AddSystem(std::make_unique<eng::AudioSystem>(
+            world.engine(), std::make_unique<eng::NullAudioBackend>()));
     }
 
     // A path of points at these world positions; the last point may name an arrival call.
-    eng::WaypointPath* Path(const std::string& name, std::vector<eng::Vec3> points, const std::string& lastCall = {}) {
+    eng::WaypointPath* Path(const std::string& name, std::vector<eng::Vec3> points,
+                            const std::string& lastCall = {}) {
         eng::GameObject* o = world.Create(name);
         for (const eng::Vec3& p : points) {
             eng::GameObject* point = world.Create(name + "_titik");
@@ -46,8 +47,11 @@ protected:
             point->transform().SetPosition(p);
         }
         if (!lastCall.empty())
-            o->transform().GetChild(o->transform().childCount() - 1)->gameObject().AddComponent<eng::Waypoint>()->onReach =
-                lastCall;
+            o->transform()
+                .GetChild(o->transform().childCount() - 1)
+                ->gameObject()
+                .AddComponent<eng::Waypoint>()
+                ->onReach = lastCall;
         return o->AddComponent<eng::WaypointPath>();
     }
 
@@ -106,7 +110,7 @@ TEST_F(PenumpangMoverTest, AWaitingPassengerIdlesWalksOnceBoardingStartsAndSitsA
     EXPECT_EQ(Watch(30), (std::vector<std::string>{"idle"}));
     EXPECT_FALSE(follower->enabled());
 
-    follower->SetEnabled(true);  // the boarding command
+    follower->SetEnabled(true);                     // the boarding command
     std::vector<std::string> seen = Watch(60 * 4);  // 2 m at 1 m/s, then the 1 s sit and its fade
     EXPECT_EQ(seen, (std::vector<std::string>{"idle", "walk", "sit", "idle"}));
     EXPECT_FALSE(m->inSpecialAction);
@@ -176,15 +180,17 @@ TEST_F(PenumpangMoverTest, ABoardingPassengerWalksThePathOfItsSeatNumber) {
     holder->SetTag("Waypoint");
     auto* seats = holder->AddComponent<eng::WaypointManager>();
     eng::WaypointPath* seatPaths[10];
-    eng::WaypointPath** fields[] = {&seats->waypoint1, &seats->waypoint2, &seats->waypoint3, &seats->waypoint4,
-                                    &seats->waypoint5, &seats->waypoint6, &seats->waypoint7, &seats->waypoint8,
-                                    &seats->waypoint9, &seats->waypoint10};
+    eng::WaypointPath** fields[] = {&seats->waypoint1, &seats->waypoint2, &seats->waypoint3,
+                                    &seats->waypoint4, &seats->waypoint5, &seats->waypoint6,
+                                    &seats->waypoint7, &seats->waypoint8, &seats->waypoint9,
+                                    &seats->waypoint10};
     for (int i = 0; i < 10; ++i)
-        *fields[i] = seatPaths[i] = Path("Kursi" + std::to_string(i + 1), {{static_cast<float>(i), 0, 3}});
+        *fields[i] = seatPaths[i] =
+            Path("Kursi" + std::to_string(i + 1), {{static_cast<float>(i), 0, 3}});
     eng::WaypointPath* scenePath = Path("JalurHalte", {{-5, 0, 0}});
 
-    const SeatCase cases[] = {{true, 1, true},   {true, 3, true},   {true, 10, true},
-                              {true, 0, false},  {true, 11, false}, {true, -2, false},
+    const SeatCase cases[] = {{true, 1, true},  {true, 3, true},   {true, 10, true},
+                              {true, 0, false}, {true, 11, false}, {true, -2, false},
                               {false, 3, false}};
     for (const SeatCase& c : cases) {
         Passenger(scenePath);

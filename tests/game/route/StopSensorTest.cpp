@@ -24,7 +24,7 @@ struct Stop {
 };
 
 class StopSensorTest : public ::testing::Test {
-protected:
+  protected:
     StopSensorTest() {
         eng::RegisterEngineTypes();
         RegisterGameTypes();
@@ -40,7 +40,8 @@ protected:
     }
 
     // A stop root at `at` with its sign (a trigger tagged `tag`) and a group of `count` children.
-    Stop MakeStop(const std::string& name, eng::Vec3 at, int count, const std::string& tag = "Penumpang") {
+    Stop MakeStop(const std::string& name, eng::Vec3 at, int count,
+                  const std::string& tag = "Penumpang") {
         Stop s;
         s.root = world.Create(name);
         s.root->transform().SetPosition(at);
@@ -50,7 +51,8 @@ protected:
         trigger->isTrigger = true;
         trigger->size = eng::Vec3(4.0f, 3.0f, 6.0f);
         s.group = Child(s.root, "Penumpang");
-        for (int i = 0; i < count; ++i) s.passengers.push_back(Child(s.group, "P" + std::to_string(i + 1)));
+        for (int i = 0; i < count; ++i)
+            s.passengers.push_back(Child(s.group, "P" + std::to_string(i + 1)));
         return s;
     }
 

@@ -1,0 +1,63 @@
+// Bus assembly: Generate of the vehicle physics (the wheel set), lamps, doors, wipers and view,
+// then the double-door leaves (this bus has none: the placeholder), the lamp materials, the bus
+// number, the camera distances and the points where passengers and goods ride.
+#include "content/BusAssembly.h"
+
+#include "content/ContentAssets.h"
+#include "content/ModelKit.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/Material.h"
+#include "game/frontend/PartLookup.h"
+#include "game/frontend/VehicleDoors.h"
+#include "game/frontend/VehicleLamp.h"
+#include "game/frontend/VehicleView.h"
+#include "game/frontend/VehicleWiper.h"
+#include "game/route/PenumpangManager.h"
+#include "game/route/PickupManager.h"
+#include "packages/vehicle/VehiclePhysics.h"
+
+namespace trayek::content {
+
+eng::GameObject* AssembleBus(ModelKit& kit, int carID, const BusModelSpec& spec) {
+    if (!kit.engine().inBatch())
+        eng::Log::Warning(
+            "content: a bus assembled outside an engine batch wakes part by part; its lights may "
+            "be "
+            "switched off before they are looked up");
+    eng::GameObject* root = BuildBusModel(kit, spec);
+
+    // The wheel slots are bound by name, as for any bus model.
+    auto* vehicle = root->GetComponent<eng::VehiclePhysics>();
+    vehicle->wheels.assign(spec.chassis.sixWheels ? 6 : 4, eng::VehicleWheel{});
+    vehicle->Generate();
+
+    auto* lamp = root->GetComponent<VehicleLamp>();
+    auto* doors = root->GetComponent<VehicleDoors>();
+    auto* wiper = root->GetComponent<VehicleWiper>();
+    auto* view = root->GetComponent<VehicleView>();
+    lamp->Generate();
+    doors->Generate();
+    wiper->Generate();
+    view->Generate();
+
+    if (eng::GameObject* dummy = eng::GameObject::Find(PartLookup::kDummy))
+        doors->PintuDouble1 = doors->PintuDouble2 = &dummy->transform();
+    lamp->LampuMati = kit.Get<eng::Material>(asset::LampOff);
+    lamp->LampuKuning = kit.Get<eng::Material>(asset::LampYellow);
+    lamp->LampuMerah = kit.Get<eng::Material>(asset::LampRed);
+    lamp->LampuPutih = kit.Get<eng::Material>(asset::LampWhite);
+    lamp->LampuStroboOff = kit.Get<eng::Material>(asset::StrobeOff);
+    lamp->LampuStroboOn = kit.Get<eng::Material>(asset::StrobeOn);
+    view->carID = carID;
+    view->viewDistance = 12.0f;
+    view->viewHeight = 4.0f;
+
+    eng::Transform* riders = root->transform().Find("PenumpangPoint");
+    eng::Transform* goods = root->transform().Find("BarangPoint");
+    root->GetComponent<PenumpangManager>()->pickupPoint = riders ? &riders->gameObject() : nullptr;
+    root->GetComponent<PickupManager>()->pickupPoint = goods ? &goods->gameObject() : nullptr;
+    return root;
+}
+
+}  // namespace trayek::content

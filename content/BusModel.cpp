@@ -1,0 +1,248 @@
+// The bus model part by part. Part names are the bus assembly's lookups: lamp surfaces with
+// underscores ("Lampu_Depan"), light objects without ("LampuDepan"), doors "Pintu_*", wipers,
+// steering wheel "Setir", mirrors "SpionSet", driver's eye "CameraSopir" and the placeholder
+// "Dummy". The driver sits on the right; the passenger doors open on both sides at the front.
+#include "content/BusModel.h"
+
+#include <algorithm>
+#include <string>
+
+#include "content/ContentAssets.h"
+#include "content/ModelKit.h"
+#include "engine/animation/Animator.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/render/Light.h"
+#include "game/common/Tags.h"
+#include "game/frontend/VehicleDoors.h"
+#include "game/frontend/VehicleLamp.h"
+#include "game/frontend/VehicleView.h"
+#include "game/frontend/VehicleWiper.h"
+#include "game/input/CarInput.h"
+#include "game/route/KapalManager.h"
+#include "game/route/PenumpangManager.h"
+#include "game/route/PickupManager.h"
+#include "game/route/SpawnManager.h"
+#include "packages/vehicle/VehiclePhysics.h"
+#include "packages/vehicle/VehicleSound.h"
+#include "packages/waypoints/Waypoint.h"
+#include "packages/waypoints/WaypointManager.h"
+#include "packages/waypoints/WaypointPath.h"
+
+namespace trayek::content {
+namespace {
+
+using eng::Vec3;
+
+struct Frame {
+    float halfLength, halfWidth, bottom, top;
+};
+
+Frame FrameOf(const BusModelSpec& spec) {
+    const eng::BusChassisSpec& c = spec.chassis;
+    return {0.5f * c.length, 0.5f * c.width, c.groundClearance, c.groundClearance + c.height};
+}
+
+void AddBody(ModelKit& kit, eng::GameObject* root, const BusModelSpec& spec, const Frame& f) {
+    using namespace asset;
+    const eng::BusChassisSpec& c = spec.chassis;
+    eng::GameObject* body = kit.Empty("Body", root);
+    const float midY = 0.5f * (f.bottom + f.top);
+    kit.Solid("Kabin", body, Box, BusPaint, {0, midY, 0}, {c.width, c.height, c.length});
+    kit.Solid("KacaDepan", body, Box, Glass, {0, f.top - 0.95f, f.halfLength + 0.01f},
+              {c.width - 0.2f, 1.3f, 0.04f});
+    kit.Solid("KacaBelakang", body, Box, Glass, {0, f.top - 0.8f, -f.halfLength - 0.01f},
+              {c.width - 0.4f, 0.9f, 0.04f});
+    for (float side : {-1.0f, 1.0f})
+        kit.Solid(side < 0 ? "KacaSampingKiri" : "KacaSampingKanan", body, Box, Glass,
+                  {side * (f.halfWidth + 0.01f), f.top - 0.95f, -0.6f},
+                  {0.04f, 1.0f, c.length - 2.6f});
+    kit.Solid("Bumper", body, Box, Trim, {0, f.bottom + 0.25f, f.halfLength + 0.05f},
+              {c.width, 0.3f, 0.12f});
+    kit.Solid("BumperBelakang", body, Box, Trim, {0, f.bottom + 0.25f, -f.halfLength - 0.05f},
+              {c.width, 0.3f, 0.12f});
+    // The placeholder stands for every part this bus lacks; it hides inside the cabin.
+    kit.Solid("Dummy", root, Box, LampOff, {0, midY, 0}, Vec3(0.01f));
+
+    for (int row = 0; row < spec.seatRows; ++row)
+        for (float side : {-1.0f, 1.0f})
+            kit.Solid("Jok" + std::to_string(row * 2 + (side < 0 ? 1 : 2)), body, Box, Seat,
+                      {side * 0.75f, spec.floorHeight + 0.25f,
+                       3.0f - 1.2f * static_cast<float>(row) - 0.3f},
+                      {0.9f, 0.5f, 0.5f});
+}
+
+void AddTyres(ModelKit& kit, eng::GameObject* root) {
+    const char* tyres[] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR", "WheelRL2", "WheelRR2"};
+    for (const char* name : tyres) {
+        eng::Transform* tyre = root->transform().Find(name);
+        if (!tyre) continue;  // a four-wheel bus has no second rear axle
+        // The tyre object takes the wheel's pose every step; the mesh lies across it.
+        kit.Solid(std::string("Ban") + (name + 5), &tyre->gameObject(), asset::Cylinder,
+                  asset::Tyre, Vec3(0.0f), {1.0f, 0.32f, 1.0f}, {0, 0, 90});
+    }
+}
+
+void AddLamps(ModelKit& kit, eng::GameObject* root, const Frame& f) {
+    using namespace asset;
+    eng::GameObject* lamps = kit.Empty("Lampu", root);
+    const float front = f.halfLength + 0.03f, rear = -f.halfLength - 0.03f, y = f.bottom + 0.75f;
+    kit.Solid("Lampu_Depan", lamps, Box, LampOff, {0, y, front}, {2.1f, 0.22f, 0.04f});
+    kit.Solid("Lampu_Belakang", lamps, Box, LampOff, {0, y, rear}, {2.1f, 0.22f, 0.04f});
+    kit.Solid("Lampu_Reting_Kanan", lamps, Box, LampOff, {f.halfWidth - 0.1f, y + 0.25f, front},
+              {0.2f, 0.15f, 0.04f});
+    kit.Solid("Lampu_Reting_Kiri", lamps, Box, LampOff, {-f.halfWidth + 0.1f, y + 0.25f, front},
+              {0.2f, 0.15f, 0.04f});
+    // A strobe bar on the roof; this bus tows no trailer, so its trailer lamps fall to "Dummy".
+    kit.Solid("StroboLamp", lamps, Box, StrobeOff, {0, f.top + 0.08f, f.halfLength - 0.6f},
+              {1.2f, 0.15f, 0.25f});
+    kit.Solid("StroboList", lamps, Box, StrobeOff, {0, f.top - 0.15f, f.halfLength + 0.02f},
+              {2.0f, 0.06f, 0.03f});
+
+    // The light sources; the assembly places the beams and the glow at the ends of the bus.
+    auto light = [&](const char* name, eng::Color color, float intensity, float range) {
+        auto* l = kit.Empty(name, root)->AddComponent<eng::Light>();
+        l->type = eng::LightType::Point;
+        l->color = color;
+        l->intensity = intensity;
+        l->range = range;
+    };
+    light("LampuDepan", {1.0f, 0.97f, 0.85f, 1.0f}, 2.0f, 25.0f);
+    light("LampuBelakang", {1.0f, 0.1f, 0.05f, 1.0f}, 1.0f, 6.0f);
+    light("LampuJauh", {1.0f, 1.0f, 0.95f, 1.0f}, 3.0f, 60.0f);
+    light("Reting", {1.0f, 0.6f, 0.05f, 1.0f}, 1.0f, 5.0f);
+    root->transform().Find("Reting")->SetLocalPosition({0, y + 0.25f, front});
+}
+
+void AddDoors(ModelKit& kit, eng::GameObject* root, const BusModelSpec& spec, const Frame& f) {
+    using namespace asset;
+    const float hingeZ = spec.doorZ + 0.55f, leafY = 0.5f * (f.top - f.bottom) - 0.1f;
+    // Passenger doors hinge at their front edge; the leaf hangs behind the pivot.
+    for (float side : {-1.0f, 1.0f}) {
+        eng::GameObject* pivot = kit.Empty(side < 0 ? "Pintu_Kiri" : "Pintu_Kanan", root,
+                                           {side * (f.halfWidth + 0.03f), f.bottom, hingeZ});
+        kit.Solid("DaunPintu", pivot, Box, Glass, {0, leafY, -0.55f},
+                  {0.05f, f.top - f.bottom - 0.3f, 1.05f});
+    }
+    eng::GameObject* hatch =
+        kit.Empty("Pintu_Mesin", root, {0, f.bottom + 1.3f, -f.halfLength - 0.04f});
+    kit.Solid("TutupMesin", hatch, Box, BusPaint, {0, -0.5f, 0}, {2.1f, 1.0f, 0.04f});
+    eng::GameObject* bay =
+        kit.Empty("Pintu_Bagasi", root, {-f.halfWidth - 0.04f, f.bottom + 0.8f, -0.8f});
+    kit.Solid("TutupBagasi", bay, Box, Trim, {0, -0.3f, 0}, {0.04f, 0.6f, 3.0f});
+}
+
+void AddWipers(ModelKit& kit, eng::GameObject* root, const Frame& f) {
+    auto sweep = kit.Get<eng::AnimationClip>(asset::WiperSweep);
+    for (float side : {-1.0f, 1.0f}) {
+        eng::GameObject* pivot = kit.Empty(side < 0 ? "wiper-kiri" : "wiper-kanan", root,
+                                           {side * 0.6f, f.top - 1.55f, f.halfLength + 0.04f});
+        eng::GameObject* arm = kit.Empty(kWiperArm, pivot);
+        kit.Solid("Sapu", arm, asset::Box, asset::Tyre, {0, 0.45f, 0}, {0.04f, 0.9f, 0.02f});
+        auto* animator = pivot->AddComponent<eng::Animator>();
+        animator->states = {eng::AnimatorState{"sapu", sweep}};
+        animator->SetEnabled(false);  // the wiper button starts it
+    }
+    auto* sound = kit.Empty("wiper_Suara", root, {0, f.top - 1.5f, f.halfLength})
+                      ->AddComponent<eng::AudioSource>();
+    sound->clip = kit.Get<eng::AudioClip>(asset::WiperSound);
+    sound->loop = true;
+    sound->volume = 0.5f;  // plays while the object is switched on
+}
+
+void AddCabin(ModelKit& kit, eng::GameObject* root, const BusModelSpec& spec, const Frame& f) {
+    const float driverX = f.halfWidth - 0.55f, wheelZ = f.halfLength - 0.75f;
+    eng::GameObject* wheel =
+        kit.Empty("Setir", root, {driverX, spec.floorHeight + 0.9f, wheelZ}, {-55, 0, 0});
+    kit.Solid("RodaSetir", wheel, asset::Cylinder, asset::Tyre, Vec3(0.0f), {0.5f, 0.04f, 0.5f},
+              {90, 0, 0});
+    kit.Solid("JariSetir", wheel, asset::Box, asset::Trim, Vec3(0.0f), {0.48f, 0.04f, 0.03f});
+    kit.Empty("CameraSopir", root, {driverX, spec.floorHeight + 1.45f, wheelZ - 0.5f});
+    eng::GameObject* mirrors = kit.Empty("SpionSet", root);
+    for (float side : {-1.0f, 1.0f})
+        kit.Solid(side < 0 ? "SpionKiri" : "SpionKanan", mirrors, asset::Box, asset::Trim,
+                  {side * (f.halfWidth + 0.25f), f.top - 0.9f, f.halfLength - 0.3f},
+                  {0.06f, 0.45f, 0.25f});
+}
+
+// Ten seat paths on the object tagged "Waypoint": from outside the left front door up the step,
+// along the aisle to the row, into the seat, where the passenger sits down.
+void AddSeatPaths(ModelKit& kit, eng::GameObject* root, const BusModelSpec& spec, const Frame& f) {
+    eng::GameObject* holder = kit.Empty("Waypoint", root);
+    holder->SetTag(tag::Waypoint);
+    auto* seats = holder->AddComponent<eng::WaypointManager>();
+    eng::WaypointPath** fields[] = {&seats->waypoint1, &seats->waypoint2, &seats->waypoint3,
+                                    &seats->waypoint4, &seats->waypoint5, &seats->waypoint6,
+                                    &seats->waypoint7, &seats->waypoint8, &seats->waypoint9,
+                                    &seats->waypoint10};
+    const float floor = spec.floorHeight;
+    for (int seat = 1; seat <= 10; ++seat) {
+        const int row = std::min((seat - 1) / 2, spec.seatRows - 1);
+        const float side = seat % 2 == 1 ? -1.0f : 1.0f;
+        const float rowZ = 3.0f - 1.2f * static_cast<float>(row);
+        eng::GameObject* path = kit.Empty("Kursi" + std::to_string(seat), holder);
+        const Vec3 points[] = {{-f.halfWidth - 0.9f, 0.0f, spec.doorZ},
+                               {-f.halfWidth + 0.2f, floor, spec.doorZ},
+                               {0.0f, floor, spec.doorZ},
+                               {0.0f, floor, rowZ},
+                               {side * 0.75f, floor, rowZ}};
+        eng::GameObject* last = nullptr;
+        for (const Vec3& p : points) last = kit.Empty("Titik", path, p);
+        last->AddComponent<eng::Waypoint>()->onReach = "Sit";
+        *fields[seat - 1] = path->AddComponent<eng::WaypointPath>();
+    }
+}
+
+void AddSounds(ModelKit& kit, eng::GameObject* root, const Frame& f) {
+    using namespace asset;
+    auto* sound = root->AddComponent<eng::VehicleSound>();
+    auto* engineSource = kit.Empty("SuaraMesin", root, {0, f.bottom + 0.8f, -f.halfLength + 1.0f})
+                             ->AddComponent<eng::AudioSource>();
+    engineSource->clip = kit.Get<eng::AudioClip>(EngineLoop);
+    engineSource->loop = true;
+    auto* oneShots = kit.Empty("SuaraKlakson", root, {0, f.bottom + 0.8f, f.halfLength})
+                         ->AddComponent<eng::AudioSource>();
+    oneShots->playOnAwake = false;
+    auto* brake = kit.Empty("SuaraRem", root, {0, f.bottom, 0})->AddComponent<eng::AudioSource>();
+    brake->clip = kit.Get<eng::AudioClip>(BrakeHold);
+    brake->loop = true;
+    brake->playOnAwake = false;
+    sound->engineSource = engineSource;
+    sound->oneShotSource = oneShots;
+    sound->brakeSource = brake;
+    sound->engineClip = engineSource->clip;
+    sound->hornClip = kit.Get<eng::AudioClip>(Horn);
+    sound->specialHornClip = kit.Get<eng::AudioClip>(SpecialHorn);
+    sound->brakeClip = kit.Get<eng::AudioClip>(BrakeRelease);
+}
+
+}  // namespace
+
+eng::GameObject* BuildBusModel(ModelKit& kit, const BusModelSpec& spec) {
+    eng::GameObject* root = eng::BuildBusChassis(spec.chassis, kit.scene());
+    const Frame f = FrameOf(spec);
+    AddBody(kit, root, spec, f);
+    AddTyres(kit, root);
+    AddLamps(kit, root, f);
+    AddDoors(kit, root, spec, f);
+    AddWipers(kit, root, f);
+    AddCabin(kit, root, spec, f);
+    AddSeatPaths(kit, root, spec, f);
+    AddSounds(kit, root, f);
+    kit.Empty("PenumpangPoint", root, {0, spec.floorHeight, 0});
+    kit.Empty("BarangPoint", root, {0, f.bottom + 0.3f, -f.halfLength + 2.5f});
+
+    root->AddComponent<CarInput>();
+    root->AddComponent<VehicleLamp>();
+    root->AddComponent<VehicleDoors>();
+    root->AddComponent<VehicleWiper>();
+    root->AddComponent<VehicleView>();
+    root->AddComponent<PenumpangManager>();
+    root->AddComponent<PickupManager>();
+    root->AddComponent<KapalManager>();
+    root->AddComponent<SpawnManager>();
+    return root;
+}
+
+}  // namespace trayek::content

@@ -1,0 +1,191 @@
+// Made fresh on every start: meshes and clips are small, and a seeded synthesis gives the same
+// sounds on every run, so nothing binary is ever stored.
+#include "content/ContentAssets.h"
+
+#include "engine/animation/AnimationClip.h"
+#include "engine/audio/Synth.h"
+#include "engine/core/Engine.h"
+#include "engine/render/Material.h"
+#include "engine/render/Primitives.h"
+
+namespace trayek::content {
+namespace {
+
+template <class T>
+std::shared_ptr<T> Named(std::shared_ptr<T> asset, const char* name) {
+    asset->SetName(name);
+    return asset;
+}
+
+std::shared_ptr<eng::Material> Paint(const char* name, eng::Color color) {
+    return eng::Material::Make(name, color);
+}
+
+// A lamp lights itself: its colour also goes into the emission.
+std::shared_ptr<eng::Material> Lamp(const char* name, eng::Color color, float glow) {
+    auto m = eng::Material::Make(name, color);
+    m->SetColor("_EmissionColor", eng::Color(color.r * glow, color.g * glow, color.b * glow, 1.0f));
+    return m;
+}
+
+void AddMeshes(eng::AssetLibrary& lib) {
+    lib.Add(Named(eng::Primitives::Box(), asset::Box));
+    lib.Add(Named(eng::Primitives::Cylinder(0.5f, 1.0f, 20), asset::Cylinder));
+    lib.Add(Named(eng::Primitives::Sphere(0.5f, 16, 10), asset::Sphere));
+    lib.Add(Named(eng::Primitives::Plane(1.0f, 1.0f, 1, 1), asset::Plane));
+}
+
+void AddMaterials(eng::AssetLibrary& lib) {
+    lib.Add(Paint(asset::BusPaint, {0.12f, 0.42f, 0.72f, 1.0f}));
+    auto glass = Paint(asset::Glass, {0.15f, 0.22f, 0.3f, 1.0f});
+    glass->SetFloat("_Glossiness", 0.9f);
+    lib.Add(glass);
+    lib.Add(Paint(asset::Tyre, {0.06f, 0.06f, 0.06f, 1.0f}));
+    lib.Add(Paint(asset::Trim, {0.7f, 0.7f, 0.72f, 1.0f}));
+    lib.Add(Paint(asset::Seat, {0.45f, 0.1f, 0.1f, 1.0f}));
+    lib.Add(Paint(asset::Road, {0.22f, 0.22f, 0.24f, 1.0f}));
+    lib.Add(Paint(asset::Marking, {0.95f, 0.95f, 0.9f, 1.0f}));
+    lib.Add(Paint(asset::Grass, {0.28f, 0.52f, 0.22f, 1.0f}));
+    lib.Add(Paint(asset::SignBoard, {0.1f, 0.35f, 0.8f, 1.0f}));
+    lib.Add(Paint(asset::Finish, {0.9f, 0.75f, 0.1f, 1.0f}));
+    lib.Add(Paint(asset::Skin, {0.78f, 0.58f, 0.42f, 1.0f}));
+    lib.Add(Paint(asset::Shirt1, {0.85f, 0.2f, 0.2f, 1.0f}));
+    lib.Add(Paint(asset::Shirt2, {0.2f, 0.6f, 0.3f, 1.0f}));
+    lib.Add(Paint(asset::Shirt3, {0.95f, 0.85f, 0.3f, 1.0f}));
+    lib.Add(Paint(asset::Trousers, {0.15f, 0.18f, 0.3f, 1.0f}));
+
+    lib.Add(Lamp(asset::LampOff, {0.25f, 0.25f, 0.25f, 1.0f}, 0.0f));
+    lib.Add(Lamp(asset::LampYellow, {1.0f, 0.65f, 0.05f, 1.0f}, 2.0f));
+    lib.Add(Lamp(asset::LampRed, {0.95f, 0.05f, 0.05f, 1.0f}, 2.0f));
+    lib.Add(Lamp(asset::LampWhite, {1.0f, 1.0f, 0.95f, 1.0f}, 2.5f));
+    lib.Add(Lamp(asset::StrobeOff, {0.1f, 0.1f, 0.3f, 1.0f}, 0.0f));
+    lib.Add(Lamp(asset::StrobeOn, {0.1f, 0.3f, 1.0f, 1.0f}, 3.0f));
+}
+
+// Walker clips move the body below the walker's root: standing, a bobbing stride, sitting down
+// (and staying down), and a short hop of a run that the animator follows back to standing.
+void AddWalkerClips(eng::AssetLibrary& lib) {
+    auto idle = std::make_shared<eng::AnimationClip>(asset::WalkerIdle, 2.0f, true);
+    idle->AddTrack(kWalkerBody)
+        .AddScale(0.0f, eng::Vec3(1.0f))
+        .AddScale(1.0f, eng::Vec3(1.0f, 1.015f, 1.0f))
+        .AddScale(2.0f, eng::Vec3(1.0f));
+    lib.Add(idle);
+
+    auto walk = std::make_shared<eng::AnimationClip>(asset::WalkerWalk, 0.8f, true);
+    walk->AddTrack(kWalkerBody)
+        .AddPosition(0.0f, eng::Vec3(0.0f))
+        .AddPosition(0.2f, eng::Vec3(0.0f, 0.05f, 0.0f))
+        .AddPosition(0.4f, eng::Vec3(0.0f))
+        .AddPosition(0.6f, eng::Vec3(0.0f, 0.05f, 0.0f))
+        .AddPosition(0.8f, eng::Vec3(0.0f))
+        .AddEuler(0.0f, eng::Vec3(0.0f, 0.0f, -3.0f))
+        .AddEuler(0.4f, eng::Vec3(0.0f, 0.0f, 3.0f))
+        .AddEuler(0.8f, eng::Vec3(0.0f, 0.0f, -3.0f));
+    lib.Add(walk);
+
+    auto sit = std::make_shared<eng::AnimationClip>(asset::WalkerSit, 0.8f, false);
+    sit->AddTrack(kWalkerBody)
+        .AddPosition(0.0f, eng::Vec3(0.0f))
+        .AddPosition(0.8f, eng::Vec3(0.0f, -0.45f, 0.1f))
+        .AddEuler(0.0f, eng::Vec3(0.0f))
+        .AddEuler(0.8f, eng::Vec3(-8.0f, 0.0f, 0.0f));
+    lib.Add(sit);
+
+    auto run = std::make_shared<eng::AnimationClip>(asset::WalkerRun, 0.6f, false);
+    run->AddTrack(kWalkerBody)
+        .AddPosition(0.0f, eng::Vec3(0.0f))
+        .AddPosition(0.15f, eng::Vec3(0.0f, 0.12f, 0.0f))
+        .AddPosition(0.3f, eng::Vec3(0.0f))
+        .AddPosition(0.45f, eng::Vec3(0.0f, 0.12f, 0.0f))
+        .AddPosition(0.6f, eng::Vec3(0.0f))
+        .AddEuler(0.0f, eng::Vec3(12.0f, 0.0f, 0.0f))
+        .AddEuler(0.6f, eng::Vec3(12.0f, 0.0f, 0.0f));
+    lib.Add(run);
+}
+
+void AddWiperClip(eng::AssetLibrary& lib) {
+    auto sweep = std::make_shared<eng::AnimationClip>(asset::WiperSweep, 1.2f, true);
+    sweep->AddTrack(kWiperArm)
+        .AddEuler(0.0f, eng::Vec3(0.0f, 0.0f, 0.0f))
+        .AddEuler(0.6f, eng::Vec3(0.0f, 0.0f, -80.0f))
+        .AddEuler(1.2f, eng::Vec3(0.0f, 0.0f, 0.0f));
+    lib.Add(sweep);
+}
+
+void AddSounds(eng::AssetLibrary& lib) {
+    using namespace eng::synth;
+    // The engine: a low saw with its fifth and a rumble, looped without a click.
+    std::vector<float> engine = Saw(55.0f, 1.0f, 0.5f);
+    MixInto(engine, Saw(82.5f, 1.0f, 0.25f));
+    MixInto(engine, Noise(1.0f, 0.15f, 7));
+    LowPass(engine, 400.0f);
+    Normalize(engine, 0.8f);
+    FadeEnds(engine, 0.005f);
+    lib.Add(MakeClip(asset::EngineLoop, std::move(engine)));
+
+    std::vector<float> horn = Square(330.0f, 0.6f, 0.5f);
+    MixInto(horn, Square(415.0f, 0.6f, 0.4f));
+    LowPass(horn, 2500.0f);
+    ApplyEnvelope(horn, {0.02f, 0.05f, 0.9f, 0.1f});
+    Normalize(horn);
+    lib.Add(MakeClip(asset::Horn, std::move(horn)));
+
+    // Three rising notes, the tune buses play for the crowd.
+    std::vector<float> tune;
+    const float notes[] = {392.0f, 494.0f, 587.0f};
+    for (int i = 0; i < 3; ++i) {
+        std::vector<float> note = Square(notes[i], 0.35f, 0.5f);
+        ApplyEnvelope(note, {0.01f, 0.05f, 0.8f, 0.08f});
+        MixInto(tune, note, 1.0f, 0.3f * static_cast<float>(i));
+    }
+    LowPass(tune, 3000.0f);
+    Normalize(tune);
+    lib.Add(MakeClip(asset::SpecialHorn, std::move(tune)));
+
+    std::vector<float> release = Noise(0.5f, 0.8f, 11);
+    LowPass(release, 3000.0f);
+    ApplyEnvelope(release, {0.005f, 0.1f, 0.4f, 0.3f});
+    lib.Add(MakeClip(asset::BrakeRelease, std::move(release)));
+
+    std::vector<float> hold = Noise(1.0f, 0.3f, 13);
+    LowPass(hold, 1500.0f);
+    FadeEnds(hold, 0.005f);
+    lib.Add(MakeClip(asset::BrakeHold, std::move(hold)));
+
+    std::vector<float> wiper = Sweep(180.0f, 120.0f, 0.6f, 0.3f);
+    MixInto(wiper, Sweep(120.0f, 180.0f, 0.6f, 0.3f), 1.0f, 0.6f);
+    FadeEnds(wiper, 0.01f);
+    lib.Add(MakeClip(asset::WiperSound, std::move(wiper)));
+
+    std::vector<float> click = Noise(0.03f, 0.6f, 17);
+    ApplyEnvelope(click, {0.001f, 0.01f, 0.2f, 0.01f});
+    lib.Add(MakeClip(asset::Click, std::move(click)));
+
+    std::vector<float> beep = Sine(880.0f, 0.15f, 0.5f);
+    ApplyEnvelope(beep, {0.005f, 0.0f, 1.0f, 0.03f});
+    lib.Add(MakeClip(asset::Beep, std::move(beep)));
+
+    std::vector<float> start = Sweep(20.0f, 55.0f, 1.2f, 0.6f);
+    MixInto(start, Noise(1.2f, 0.2f, 19));
+    LowPass(start, 500.0f);
+    ApplyEnvelope(start, {0.05f, 0.2f, 0.8f, 0.3f});
+    lib.Add(MakeClip(asset::EngineStart, std::move(start)));
+
+    std::vector<float> voice = Sweep(220.0f, 300.0f, 0.25f, 0.4f);
+    ApplyEnvelope(voice, {0.02f, 0.05f, 0.7f, 0.08f});
+    lib.Add(MakeClip(asset::PassengerVoice, std::move(voice)));
+}
+
+}  // namespace
+
+void RegisterContentAssets(eng::Engine& engine) {
+    eng::AssetLibrary& lib = engine.assets();
+    AddMeshes(lib);
+    AddMaterials(lib);
+    AddWalkerClips(lib);
+    AddWiperClip(lib);
+    AddSounds(lib);
+}
+
+}  // namespace trayek::content

@@ -1,0 +1,116 @@
+// Everything is built inside one engine batch, as in an editing scene: no component wakes, so the
+// assembly finds every part switched on and the trip controller does not start its trip while
+// its scene is being written.
+#include "content/ContentBuilder.h"
+
+#include <fmt/format.h>
+
+#include "content/BusAssembly.h"
+#include "content/ContentAssets.h"
+#include "content/DrivingScene.h"
+#include "content/FinishMarker.h"
+#include "content/ModelKit.h"
+#include "content/PassengerStop.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/scene/SceneWriter.h"
+#include "engine/scene/Template.h"
+#include "game/frontend/PartLookup.h"
+
+namespace trayek::content {
+namespace {
+
+class Writer {
+  public:
+    Writer(eng::Engine& engine, std::string dir) : engine_(engine), dir_(std::move(dir)) {}
+
+    // Writes the hierarchy as templates/<name>.json and returns it as a template asset.
+    std::shared_ptr<eng::Template> Template(eng::GameObject* root) {
+        if (!ok_) return nullptr;
+        if (!root) return Fail("a template part was not built");
+        eng::SceneWriter writer(eng::WriteOptions{false});
+        auto json = writer.WriteHierarchy(*root);
+        const std::string path = dir_ + "/templates/" + root->name() + ".json";
+        if (!json)
+            return Fail(
+                fmt::format("template \"{}\" cannot be written: {}", root->name(), writer.error()));
+        if (!eng::SceneWriter::SaveFile(*json, path)) return Stop();  // the writer said which file
+        auto asset = eng::Template::FromJson(*json, path);
+        if (!asset) return Fail("the written template " + path + " does not read back");
+        engine_.assets().Add(asset);
+        engine_.DestroyImmediate(root);
+        return asset;
+    }
+
+    bool Scene(eng::Scene& scene) {
+        if (!ok_) return false;
+        eng::SceneWriter writer(eng::WriteOptions{false});
+        auto json = writer.WriteScene(scene);
+        const std::string path = dir_ + "/scenes/" + scene.name() + ".json";
+        if (!json)
+            Fail(fmt::format("scene \"{}\" cannot be written: {}", scene.name(), writer.error()));
+        else if (!eng::SceneWriter::SaveFile(*json, path))
+            Stop();
+        return ok_;
+    }
+
+    bool ok() const { return ok_; }
+
+  private:
+    std::shared_ptr<eng::Template> Stop() {
+        ok_ = false;
+        return nullptr;
+    }
+    std::shared_ptr<eng::Template> Fail(const std::string& what) {
+        if (ok_) eng::Log::Error("content: " + what);
+        ok_ = false;
+        return nullptr;
+    }
+
+    eng::Engine& engine_;
+    std::string dir_;
+    bool ok_ = true;
+};
+
+}  // namespace
+
+bool BuildDrivingContent(eng::Engine& engine, const std::string& contentDir) {
+    if (engine.FindObject(PartLookup::kDummy)) {
+        eng::Log::Error(
+            "content: an active \"Dummy\" part is already loaded; the bus cannot be assembled by "
+            "name "
+            "beside another bus model");
+        return false;
+    }
+    RegisterContentAssets(engine);
+    Writer out(engine, contentDir);
+    DrivingTemplates templates;
+
+    engine.BeginBatch();
+    eng::Scene* workshop = engine.CreateScene("Bengkel");
+    {
+        ModelKit kit(engine, workshop);
+        BusModelSpec bus;
+        bus.chassis.name = "Bus0";
+        templates.bus = out.Template(AssembleBus(kit, 0, bus));
+        templates.stopKiri =
+            out.Template(BuildPassengerStop(kit, {"HalteKiri", LajurTraffic::LajurKiri}));
+        templates.stopKanan =
+            out.Template(BuildPassengerStop(kit, {"HalteKanan", LajurTraffic::LajurKanan}));
+        templates.finish = out.Template(BuildFinishMarker(kit));
+    }
+    engine.UnloadSceneNow(workshop);
+
+    if (out.ok()) {
+        eng::Scene* play = engine.CreateScene(kDrivingScene);
+        ModelKit kit(engine, play);
+        BuildDrivingScene(kit, templates);
+        out.Scene(*play);
+        engine.UnloadSceneNow(play);
+    }
+    engine.EndBatch();
+    if (out.ok()) eng::Log::Info("content: driving content written to " + contentDir);
+    return out.ok();
+}
+
+}  // namespace trayek::content

@@ -1,0 +1,97 @@
+// The driving scene's objects. Spawn points face along the road; the trip controller places the
+// bus, the origin stop and the finish gate at the stored cities' points.
+#include "content/DrivingScene.h"
+
+#include <string>
+
+#include "content/ContentAssets.h"
+#include "content/DrivingHud.h"
+#include "content/ModelKit.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/scene/Template.h"
+#include "game/common/SndPlayer.h"
+#include "game/common/Tags.h"
+#include "game/trip/GameManager.h"
+
+namespace trayek::content {
+
+float CitySpawnZ(const DrivingSceneSpec& spec, int city) {
+    return spec.cityGap * static_cast<float>(city - 1);
+}
+
+namespace {
+
+void BuildRoad(ModelKit& kit, const DrivingSceneSpec& spec) {
+    using namespace asset;
+    const float midZ = 0.5f * spec.roadLength - 100.0f;
+    eng::GameObject* road = kit.Empty("Jalan", nullptr, {spec.roadX, 0, midZ});
+    auto* surface = road->AddComponent<eng::BoxCollider>();
+    surface->center = eng::Vec3(0.0f, -0.5f, 0.0f);  // the top face is the road at y = 0
+    surface->size = eng::Vec3(14.0f, 1.0f, spec.roadLength);
+    surface->friction = 0.9f;
+    kit.Solid("PermukaanJalan", road, Plane, Road, {0, 0.0f, 0}, {14.0f, 1.0f, spec.roadLength});
+    kit.Solid("MarkaTengah", road, Box, Marking, {0, 0.005f, 0}, {0.15f, 0.01f, spec.roadLength});
+    for (float side : {-1.0f, 1.0f})
+        kit.Solid("MarkaTepi", road, Box, Marking, {side * 6.6f, 0.005f, 0},
+                  {0.15f, 0.01f, spec.roadLength});
+    kit.Solid("Rumput", nullptr, Plane, Grass, {spec.roadX, -0.02f, midZ},
+              {400.0f, 1.0f, spec.roadLength});
+}
+
+eng::GameObject* Group(ModelKit& kit, const char* name) {
+    eng::GameObject* o = kit.Empty(name, nullptr);
+    o->SetActive(false);  // the trip controller switches on the chosen one
+    return o;
+}
+
+}  // namespace
+
+void BuildDrivingScene(ModelKit& kit, const DrivingTemplates& templates,
+                       const DrivingSceneSpec& spec) {
+    eng::GameObject* sun = kit.Empty("Matahari", nullptr, {0, 50, 0}, {50, -30, 0});
+    auto* light = sun->AddComponent<eng::Light>();
+    light->shadows = eng::LightShadows::Soft;
+    // An overview from behind the start, looking down the road over the stop to the next city.
+    eng::GameObject* camera =
+        kit.Empty("KameraPantau", nullptr, {spec.roadX + 7.0f, 7.0f, -16.0f}, {14, -12, 0});
+    camera->AddComponent<eng::Camera>()->farClipPlane = 1500.0f;
+
+    BuildRoad(kit, spec);
+
+    eng::GameObject* trip = kit.Empty("GameManager", nullptr);
+    trip->SetTag(tag::GameController);
+    auto* gm = trip->AddComponent<GameManager>();
+    gm->Vehicle = {templates.bus};
+    gm->finishObject = templates.finish;
+    gm->PenumpangKiri = templates.stopKiri;
+    gm->PenumpangKanan = templates.stopKanan;
+    gm->lajurTraffic = LajurTraffic::LajurKiri;
+    eng::GameObject** spawns[] = {&gm->Spawn1, &gm->Spawn2, &gm->Spawn3, &gm->Spawn4,
+                                  &gm->Spawn5, &gm->Spawn6, &gm->Spawn7, &gm->Spawn8};
+    eng::GameObject* points = kit.Empty("TitikKota", nullptr);
+    for (int city = 1; city <= 8; ++city)
+        *spawns[city - 1] = kit.Empty("Spawn" + std::to_string(city), points,
+                                      {spec.roadX + spec.laneOffset, 0.0f, CitySpawnZ(spec, city)});
+    gm->Spawnpoint = gm->Spawn1;
+    gm->finishPoint = gm->Spawn2;
+    gm->TrafficLow = Group(kit, "TrafficLow");
+    gm->TrafficMedium = Group(kit, "TrafficMedium");
+    gm->TrafficHight = Group(kit, "TrafficHight");
+
+    BuildDrivingHud(kit, *gm);
+
+    eng::GameObject* sounds = kit.Empty("SndPlayer", nullptr);
+    auto* source = sounds->AddComponent<eng::AudioSource>();
+    source->playOnAwake = false;
+    auto* snd = sounds->AddComponent<SndPlayer>();
+    snd->audioSource = source;
+    snd->clickClip = kit.Get<eng::AudioClip>(asset::Click);
+    snd->beepClip = kit.Get<eng::AudioClip>(asset::Beep);
+    snd->engineStartClip = kit.Get<eng::AudioClip>(asset::EngineStart);
+}
+
+}  // namespace trayek::content

@@ -1,0 +1,40 @@
+// The driving scene "Play" of the content: a straight flat road with the eight cities' spawn
+// points along it, the trip controller with its HUD, the UI sound player, the traffic and
+// steering groups, a sun and an overview camera. The bus, the origin stop and the finish marker
+// are templates that the trip controller places.
+#pragma once
+#include <memory>
+
+namespace eng {
+class Template;
+}
+
+namespace trayek::content {
+
+class ModelKit;
+
+inline constexpr const char* kDrivingScene = "Play";
+
+struct DrivingSceneSpec {
+    float roadX = 1500.0f;       // the road runs along +z at this x (inside terrain tile 1)
+    float roadLength = 1400.0f;  // from a little behind the first city
+    float cityGap = 160.0f;      // spawn points of cities n and n + 1 lie this far apart
+    float laneOffset = -1.9f;    // the bus's lane from the road's centre (traffic keeps left)
+};
+
+/// The templates the scene's trip controller refers to (by name in the file).
+struct DrivingTemplates {
+    std::shared_ptr<eng::Template> bus;
+    std::shared_ptr<eng::Template> stopKiri;
+    std::shared_ptr<eng::Template> stopKanan;
+    std::shared_ptr<eng::Template> finish;
+};
+
+/// World position along the road of city n's spawn point.
+float CitySpawnZ(const DrivingSceneSpec& spec, int city);
+
+/// Builds the scene's objects into the kit's scene.
+void BuildDrivingScene(ModelKit& kit, const DrivingTemplates& templates,
+                       const DrivingSceneSpec& spec = {});
+
+}  // namespace trayek::content

@@ -1,0 +1,221 @@
+// The written content itself: the bus template arrives fully wired by its assembly step, the stop
+// template keeps the layout the stop sensors read, building twice writes the same files, and a
+// content folder that cannot be written fails with one error line.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "content/ContentAssets.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/WheelCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Template.h"
+#include "game/frontend/VehicleDoors.h"
+#include "game/frontend/VehicleLamp.h"
+#include "game/frontend/VehicleView.h"
+#include "game/frontend/VehicleWiper.h"
+#include "game/route/PenumpangManager.h"
+#include "game/route/PenumpangMover.h"
+#include "packages/vehicle/VehiclePhysics.h"
+#include "packages/waypoints/Waypoint.h"
+#include "packages/waypoints/WaypointManager.h"
+#include "packages/waypoints/WaypointMover.h"
+#include "packages/waypoints/WaypointPath.h"
+#include "tests/common/HeadlessWorld.h"
+#include "tests/game/e2e/DrivingContentFixture.h"
+
+namespace trayek::testing {
+namespace {
+
+std::string Slurp(const std::filesystem::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class BuiltContentTest : public ::testing::Test {
+  protected:
+    BuiltContentTest() {
+        EXPECT_TRUE(BuildContentInto(world.contentDir()));
+        content::RegisterContentAssets(world.engine());
+        EXPECT_EQ(world.scenes().LoadTemplates((world.contentDir() / "templates").string()), 4);
+    }
+
+    // A copy of a written template, as the driving scene makes it.
+    eng::GameObject* Copy(const std::string& name, eng::Vec3 at = eng::Vec3(0.0f)) {
+        auto t = world.engine().assets().Find<eng::Template>(name);
+        if (!t) return nullptr;
+        return eng::Instantiate(*t, at, eng::Quat(1, 0, 0, 0));
+    }
+
+    eng::testing::HeadlessWorld world;
+};
+
+TEST_F(BuiltContentTest, TheBusArrivesFullyWiredWithItsLightsWiperSoundAndMirrorsOff) {
+    eng::GameObject* bus = Copy("Bus0", eng::Vec3(100.0f, 0.0f, 0.0f));
+    ASSERT_NE(bus, nullptr);
+    EXPECT_EQ(bus->tag(), "Player");
+    auto inBus = [&](const eng::GameObject* o) {
+        return o && o->transform().IsChildOf(bus->transform());
+    };
+
+    auto* lamp = bus->GetComponent<VehicleLamp>();
+    ASSERT_NE(lamp, nullptr);
+    eng::Renderer* surfaces[] = {lamp->LampuBelakang,   lamp->LampuDepan, lamp->LampuRetingKanan,
+                                 lamp->LampuRetingKiri, lamp->StroboLamp, lamp->StroboList};
+    for (eng::Renderer* r : surfaces)
+        EXPECT_TRUE(r && inBus(&r->gameObject()) && r->gameObject().name() != "Dummy");
+    for (eng::Renderer* r : {lamp->LampuBelakangG, lamp->LampuRetingKananG, lamp->LampuRetingKiriG})
+        EXPECT_TRUE(r && inBus(&r->gameObject()) &&
+                    r->gameObject().name() == "Dummy");  // no trailer
+    for (eng::GameObject* light :
+         {lamp->LampuNyalaDepan, lamp->LampuNyalaBelakang, lamp->LampuJauh, lamp->Reting}) {
+        ASSERT_TRUE(inBus(light));
+        EXPECT_FALSE(light->activeSelf()) << light->name();
+    }
+    const float length = bus->GetComponent<eng::BoxCollider>()->size.z;
+    EXPECT_NEAR(lamp->LampuNyalaDepan->transform().localPosition().z, 0.5f * length + 0.2f, 1e-4f);
+    EXPECT_NEAR(lamp->LampuNyalaBelakang->transform().localPosition().z, -(0.5f * length + 0.1f),
+                1e-4f);
+    for (auto m : {lamp->LampuMati, lamp->LampuKuning, lamp->LampuMerah, lamp->LampuPutih,
+                   lamp->LampuStroboOff, lamp->LampuStroboOn})
+        EXPECT_NE(m, nullptr);
+
+    auto* doors = bus->GetComponent<VehicleDoors>();
+    ASSERT_NE(doors, nullptr);
+    EXPECT_EQ(doors->PintuKiri->gameObject().name(), "Pintu_Kiri");
+    EXPECT_EQ(doors->PintuKanan->gameObject().name(), "Pintu_Kanan");
+    EXPECT_EQ(doors->PintuAtas->gameObject().name(), "Pintu_Mesin");
+    EXPECT_EQ(doors->PintuBawah->gameObject().name(), "Pintu_Bagasi");
+    EXPECT_EQ(doors->PintuDouble1->gameObject().name(), "Dummy");
+    EXPECT_EQ(doors->PintuDouble2->gameObject().name(), "Dummy");
+    for (eng::Transform* t : {doors->PintuKiri, doors->PintuAtas, doors->PintuDouble1})
+        EXPECT_TRUE(inBus(&t->gameObject()));
+
+    auto* wiper = bus->GetComponent<VehicleWiper>();
+    ASSERT_NE(wiper, nullptr);
+    for (eng::GameObject* arm : {wiper->WiperKiri, wiper->WiperKanan}) {
+        ASSERT_TRUE(inBus(arm));
+        auto* anim = arm->GetComponent<eng::Animator>();
+        ASSERT_NE(anim, nullptr);
+        EXPECT_FALSE(anim->enabled());  // the wiper button starts them
+    }
+    ASSERT_TRUE(inBus(wiper->SuaraWiper));
+    EXPECT_FALSE(wiper->SuaraWiper->activeSelf());
+
+    auto* view = bus->GetComponent<VehicleView>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->carID, 0);
+    EXPECT_TRUE(inBus(&view->steeringWheel->gameObject()));
+    EXPECT_TRUE(inBus(&view->driverView->gameObject()));
+    ASSERT_TRUE(inBus(view->Spion));
+    EXPECT_FALSE(view->Spion->activeSelf());
+    EXPECT_EQ(view->vehicle, bus->GetComponent<eng::VehiclePhysics>());
+
+    auto* vehicle = bus->GetComponent<eng::VehiclePhysics>();
+    const char* wheels[][2] = {{"WheelFL_Colliders", "WheelFL"},
+                               {"WheelFR_Colliders", "WheelFR"},
+                               {"WheelRL_Colliders", "WheelRL"},
+                               {"WheelRR_Colliders", "WheelRR"}};
+    ASSERT_EQ(vehicle->wheels.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+        ASSERT_NE(vehicle->wheels[i].collider, nullptr);
+        EXPECT_EQ(vehicle->wheels[i].collider->gameObject().name(), wheels[i][0]);
+        EXPECT_EQ(vehicle->wheels[i].model->gameObject().name(), wheels[i][1]);
+        EXPECT_TRUE(inBus(&vehicle->wheels[i].collider->gameObject()));
+    }
+
+    auto* riders = bus->GetComponent<PenumpangManager>();
+    ASSERT_NE(riders, nullptr);
+    EXPECT_TRUE(inBus(riders->pickupPoint));
+    EXPECT_EQ(world.ErrorCount(), 0);
+}
+
+TEST_F(BuiltContentTest, TheBusCarriesTenSeatPathsEachEndingInASeatWhereThePassengerSits) {
+    eng::GameObject* bus = Copy("Bus0");
+    ASSERT_NE(bus, nullptr);
+    eng::GameObject* holder = world.engine().FindWithTag("Waypoint");
+    ASSERT_NE(holder, nullptr);
+    EXPECT_TRUE(holder->transform().IsChildOf(bus->transform()));
+    auto* seats = holder->GetComponent<eng::WaypointManager>();
+    ASSERT_NE(seats, nullptr);
+    std::vector<eng::Vec3> seatPoints;
+    for (int seat = 1; seat <= 10; ++seat) {
+        eng::WaypointPath* path = seats->SeatPath(seat);
+        ASSERT_NE(path, nullptr) << seat;
+        ASSERT_GE(path->count(), 2);
+        eng::Waypoint* last = path->ActionsAt(path->count() - 1);
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(last->onReach, "Sit");
+        const eng::Vec3 p =
+            bus->transform().InverseTransformPoint(path->Point(path->count() - 1)->position());
+        EXPECT_LT(std::abs(p.x), 1.2f) << "seat " << seat << " inside the bus";
+        for (const eng::Vec3& other : seatPoints)
+            EXPECT_GT(eng::math::Distance(p, other), 0.5f) << "seat " << seat;
+        seatPoints.push_back(p);
+    }
+}
+
+TEST_F(BuiltContentTest, TheStopKeepsItsSignAndItsThreeWaitingPassengersInTheSensorsLayout) {
+    for (const char* name : {"HalteKiri", "HalteKanan"}) {
+        eng::GameObject* stop = Copy(name);
+        ASSERT_NE(stop, nullptr) << name;
+        ASSERT_GE(stop->transform().childCount(), 2);
+        eng::GameObject& sign = stop->transform().GetChild(0)->gameObject();
+        EXPECT_EQ(sign.tag(), "Penumpang");
+        ASSERT_NE(sign.GetComponent<eng::BoxCollider>(), nullptr);
+        EXPECT_TRUE(sign.GetComponent<eng::BoxCollider>()->isTrigger);
+        eng::Transform& group = *stop->transform().GetChild(1);
+        ASSERT_EQ(group.childCount(), 3);
+        const float side = std::string(name) == "HalteKiri" ? -1.0f : 1.0f;
+        EXPECT_GT(side * sign.transform().position().x, 0.0f) << "the sign stands on the kerb side";
+        for (int i = 0; i < 3; ++i) {
+            eng::GameObject& p = group.GetChild(i)->gameObject();
+            auto* follower = p.GetComponent<eng::WaypointMover>();
+            ASSERT_NE(follower, nullptr);
+            EXPECT_FALSE(follower->enabled());
+            EXPECT_TRUE(follower->passenger);
+            EXPECT_EQ(follower->seat, i + 1);
+            EXPECT_NE(follower->path, nullptr);  // the way to the sign, for a bus without seats
+            auto* mover = p.GetComponent<PenumpangMover>();
+            ASSERT_NE(mover, nullptr);
+            EXPECT_EQ(mover->waypointMover, follower);
+            auto* anim = p.GetComponent<eng::Animator>();
+            ASSERT_NE(anim, nullptr);
+            for (const char* state : {"idle", "walk", "sit", "run"})
+                EXPECT_TRUE(anim->HasState(state)) << state;
+        }
+    }
+    world.StepFrames(5);
+    EXPECT_EQ(world.ErrorCount(), 0);
+}
+
+TEST_F(BuiltContentTest, BuildingAgainWritesTheSameFiles) {
+    eng::testing::HeadlessWorld other;
+    ASSERT_TRUE(BuildContentInto(other.contentDir()));
+    for (const char* file :
+         {"templates/Bus0.json", "templates/HalteKiri.json", "templates/HalteKanan.json",
+          "templates/Finish.json", "scenes/Play.json"}) {
+        const std::string a = Slurp(world.contentDir() / file);
+        EXPECT_FALSE(a.empty()) << file;
+        EXPECT_EQ(a, Slurp(other.contentDir() / file)) << file;
+    }
+}
+
+TEST(BuiltContent, AContentFolderThatCannotBeWrittenFailsWithOneErrorLine) {
+    eng::testing::HeadlessWorld world;
+    const std::filesystem::path blocked = world.tempDir() / "blocked";
+    std::ofstream(blocked) << "a file where the folder should be";
+    EXPECT_FALSE(BuildContentInto(blocked));
+    ASSERT_EQ(world.ErrorCount(), 1);
+    EXPECT_TRUE(world.Logged("blocked/templates/Bus0.json"));
+}
+
+}  // namespace
+}  // namespace trayek::testing
