@@ -51,11 +51,13 @@ int RunApp(const AppOptions& o) {
     if (ro.contentDir.empty()) ro.contentDir = DefaultContentDir();
     ro.registerAssets = [](eng::Engine& e) { RegisterGameAssets(e); };
 
-    eng::Runtime runtime(ro);
-    if (!runtime.Start()) return 1;
+    // Type tables first: starting the runtime already reads the built templates.
+    eng::RegisterEngineTypes();
     RegisterPackageTypes();
     RegisterGameTypes();
     RegisterSampleTypes();
+    eng::Runtime runtime(ro);
+    if (!runtime.Start()) return 1;
     auto* scenes = runtime.engine().GetSystem<eng::SceneManager>();
     scenes->RegisterBuilder(kSampleSceneName, BuildSampleScene);
 

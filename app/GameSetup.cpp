@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "content/ContentAssets.h"
 #include "engine/core/Engine.h"
 #include "game/GameTypes.h"
 #include "packages/carmotor/CarMotor.h"
@@ -22,9 +23,7 @@ void RegisterPackageTypes() {
     eng::RegisterWaypointTypes();
 }
 
-void RegisterGameAssets(eng::Engine& engine) {
-    (void)engine;  // the game's procedural assets are added by the content module
-}
+void RegisterGameAssets(eng::Engine& engine) { content::RegisterContentAssets(engine); }
 
 std::string DefaultContentDir() {
     if (const char* env = std::getenv("TRAYEK_CONTENT_DIR"); env && *env) return env;
