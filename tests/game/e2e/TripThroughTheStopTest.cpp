@@ -6,6 +6,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
+#include "engine/render/Renderer.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -210,6 +211,15 @@ TEST_F(DrivingSceneTest, TheSceneWiresTheTripControllerAndPlacesBusStopAndFinish
     EXPECT_TRUE(trip->KontrolTombol->activeSelf());
     EXPECT_TRUE(trip->TrafficMedium->activeSelf());
     EXPECT_FALSE(trip->CanvasLoading->activeSelf());
+    // The brake lamps of a bus without a trailer: the trailer's lamp is the hidden placeholder.
+    trip->TombolLampuRem();
+    ASSERT_NE(trip->LampuBelakangG, nullptr);
+    EXPECT_EQ(trip->LampuBelakangG->gameObject().name(), "Dummy");
+    EXPECT_EQ(trip->LampuBelakangG->sharedMaterial(), trip->LampuMerah);
+    EXPECT_EQ(trip->LampuBelakang->sharedMaterial(), trip->LampuMerah);
+    EXPECT_TRUE(trip->LampuNyalaBelakang->activeSelf());
+    trip->TombolLampuRemMati();
+
     const float shade = trip->screenFade->color.a;
     Step(30);
     EXPECT_LT(trip->screenFade->color.a, shade);  // the view uncovers
