@@ -19,17 +19,17 @@
 
 namespace trayek::content {
 
-eng::GameObject* AssembleBus(ModelKit& kit, int carID, const BusModelSpec& spec) {
+eng::GameObject* AssembleBus(ModelKit& kit, int carID, const BusModelLayout& layout) {
     if (!kit.engine().inBatch())
         eng::Log::Warning(
             "content: a bus assembled outside an engine batch wakes part by part; its lights may "
             "be "
             "switched off before they are looked up");
-    eng::GameObject* root = BuildBusModel(kit, spec);
+    eng::GameObject* root = BuildBusModel(kit, layout);
 
     // The wheel slots are bound by name, as for any bus model.
     auto* vehicle = root->GetComponent<eng::VehiclePhysics>();
-    vehicle->wheels.assign(spec.chassis.sixWheels ? 6 : 4, eng::VehicleWheel{});
+    vehicle->wheels.assign(layout.chassis.sixWheels ? 6 : 4, eng::VehicleWheel{});
     vehicle->Generate();
 
     auto* lamp = root->GetComponent<VehicleLamp>();

@@ -14,6 +14,6 @@ class ModelKit;
 /// Builds bus number `carID` and binds every reference by name. The bus must be the only one in
 /// the loaded scenes and the caller must hold an engine batch open (nothing may wake yet: waking
 /// switches the light objects off, and switched-off parts are not found).
-eng::GameObject* AssembleBus(ModelKit& kit, int carID, const BusModelSpec& spec = {});
+eng::GameObject* AssembleBus(ModelKit& kit, int carID, const BusModelLayout& layout = {});
 
 }  // namespace trayek::content

@@ -39,14 +39,14 @@ struct Frame {
     float halfLength, halfWidth, bottom, top;
 };
 
-Frame FrameOf(const BusModelSpec& spec) {
-    const eng::BusChassisSpec& c = spec.chassis;
+Frame FrameOf(const BusModelLayout& layout) {
+    const eng::BusChassisSpec& c = layout.chassis;
     return {0.5f * c.length, 0.5f * c.width, c.groundClearance, c.groundClearance + c.height};
 }
 
-void AddBody(ModelKit& kit, eng::GameObject* root, const BusModelSpec& spec, const Frame& f) {
+void AddBody(ModelKit& kit, eng::GameObject* root, const BusModelLayout& layout, const Frame& f) {
     using namespace asset;
-    const eng::BusChassisSpec& c = spec.chassis;
+    const eng::BusChassisSpec& c = layout.chassis;
     eng::GameObject* body = kit.Empty("Body", root);
     const float midY = 0.5f * (f.bottom + f.top);
     kit.Solid("Kabin", body, Box, BusPaint, {0, midY, 0}, {c.width, c.height, c.length});
@@ -65,10 +65,10 @@ void AddBody(ModelKit& kit, eng::GameObject* root, const BusModelSpec& spec, con
     // The placeholder stands for every part this bus lacks; it hides inside the cabin.
     kit.Solid("Dummy", root, Box, LampOff, {0, midY, 0}, Vec3(0.01f));
 
-    for (int row = 0; row < spec.seatRows; ++row)
+    for (int row = 0; row < layout.seatRows; ++row)
         for (float side : {-1.0f, 1.0f})
             kit.Solid("Jok" + std::to_string(row * 2 + (side < 0 ? 1 : 2)), body, Box, Seat,
-                      {side * 0.75f, spec.floorHeight + 0.25f,
+                      {side * 0.75f, layout.floorHeight + 0.25f,
                        3.0f - 1.2f * static_cast<float>(row) - 0.3f},
                       {0.9f, 0.5f, 0.5f});
 }
@@ -115,9 +115,9 @@ void AddLamps(ModelKit& kit, eng::GameObject* root, const Frame& f) {
     root->transform().Find("Reting")->SetLocalPosition({0, y + 0.25f, front});
 }
 
-void AddDoors(ModelKit& kit, eng::GameObject* root, const BusModelSpec& spec, const Frame& f) {
+void AddDoors(ModelKit& kit, eng::GameObject* root, const BusModelLayout& layout, const Frame& f) {
     using namespace asset;
-    const float hingeZ = spec.doorZ + 0.55f, leafY = 0.5f * (f.top - f.bottom) - 0.1f;
+    const float hingeZ = layout.doorZ + 0.55f, leafY = 0.5f * (f.top - f.bottom) - 0.1f;
     // Passenger doors hinge at their front edge; the leaf hangs behind the pivot.
     for (float side : {-1.0f, 1.0f}) {
         eng::GameObject* pivot = kit.Empty(side < 0 ? "Pintu_Kiri" : "Pintu_Kanan", root,
@@ -151,14 +151,14 @@ void AddWipers(ModelKit& kit, eng::GameObject* root, const Frame& f) {
     sound->volume = 0.5f;  // plays while the object is switched on
 }
 
-void AddCabin(ModelKit& kit, eng::GameObject* root, const BusModelSpec& spec, const Frame& f) {
+void AddCabin(ModelKit& kit, eng::GameObject* root, const BusModelLayout& layout, const Frame& f) {
     const float driverX = f.halfWidth - 0.55f, wheelZ = f.halfLength - 0.75f;
     eng::GameObject* wheel =
-        kit.Empty("Setir", root, {driverX, spec.floorHeight + 0.9f, wheelZ}, {-55, 0, 0});
+        kit.Empty("Setir", root, {driverX, layout.floorHeight + 0.9f, wheelZ}, {-55, 0, 0});
     kit.Solid("RodaSetir", wheel, asset::Cylinder, asset::Tyre, Vec3(0.0f), {0.5f, 0.04f, 0.5f},
               {90, 0, 0});
     kit.Solid("JariSetir", wheel, asset::Box, asset::Trim, Vec3(0.0f), {0.48f, 0.04f, 0.03f});
-    kit.Empty("CameraSopir", root, {driverX, spec.floorHeight + 1.45f, wheelZ - 0.5f});
+    kit.Empty("CameraSopir", root, {driverX, layout.floorHeight + 1.45f, wheelZ - 0.5f});
     eng::GameObject* mirrors = kit.Empty("SpionSet", root);
     for (float side : {-1.0f, 1.0f})
         kit.Solid(side < 0 ? "SpionKiri" : "SpionKanan", mirrors, asset::Box, asset::Trim,
@@ -168,7 +168,8 @@ void AddCabin(ModelKit& kit, eng::GameObject* root, const BusModelSpec& spec, co
 
 // Ten seat paths on the object tagged "Waypoint": from outside the left front door up the step,
 // along the aisle to the row, into the seat, where the passenger sits down.
-void AddSeatPaths(ModelKit& kit, eng::GameObject* root, const BusModelSpec& spec, const Frame& f) {
+void AddSeatPaths(ModelKit& kit, eng::GameObject* root, const BusModelLayout& layout,
+                  const Frame& f) {
     eng::GameObject* holder = kit.Empty("Waypoint", root);
     holder->SetTag(tag::Waypoint);
     auto* seats = holder->AddComponent<eng::WaypointManager>();
@@ -176,15 +177,15 @@ void AddSeatPaths(ModelKit& kit, eng::GameObject* root, const BusModelSpec& spec
                                     &seats->waypoint4, &seats->waypoint5, &seats->waypoint6,
                                     &seats->waypoint7, &seats->waypoint8, &seats->waypoint9,
                                     &seats->waypoint10};
-    const float floor = spec.floorHeight;
+    const float floor = layout.floorHeight;
     for (int seat = 1; seat <= 10; ++seat) {
-        const int row = std::min((seat - 1) / 2, spec.seatRows - 1);
+        const int row = std::min((seat - 1) / 2, layout.seatRows - 1);
         const float side = seat % 2 == 1 ? -1.0f : 1.0f;
         const float rowZ = 3.0f - 1.2f * static_cast<float>(row);
         eng::GameObject* path = kit.Empty("Kursi" + std::to_string(seat), holder);
-        const Vec3 points[] = {{-f.halfWidth - 0.9f, 0.0f, spec.doorZ},
-                               {-f.halfWidth + 0.2f, floor, spec.doorZ},
-                               {0.0f, floor, spec.doorZ},
+        const Vec3 points[] = {{-f.halfWidth - 0.9f, 0.0f, layout.doorZ},
+                               {-f.halfWidth + 0.2f, floor, layout.doorZ},
+                               {0.0f, floor, layout.doorZ},
                                {0.0f, floor, rowZ},
                                {side * 0.75f, floor, rowZ}};
         eng::GameObject* last = nullptr;
@@ -219,18 +220,18 @@ void AddSounds(ModelKit& kit, eng::GameObject* root, const Frame& f) {
 
 }  // namespace
 
-eng::GameObject* BuildBusModel(ModelKit& kit, const BusModelSpec& spec) {
-    eng::GameObject* root = eng::BuildBusChassis(spec.chassis, kit.scene());
-    const Frame f = FrameOf(spec);
-    AddBody(kit, root, spec, f);
+eng::GameObject* BuildBusModel(ModelKit& kit, const BusModelLayout& layout) {
+    eng::GameObject* root = eng::BuildBusChassis(layout.chassis, kit.scene());
+    const Frame f = FrameOf(layout);
+    AddBody(kit, root, layout, f);
     AddTyres(kit, root);
     AddLamps(kit, root, f);
-    AddDoors(kit, root, spec, f);
+    AddDoors(kit, root, layout, f);
     AddWipers(kit, root, f);
-    AddCabin(kit, root, spec, f);
-    AddSeatPaths(kit, root, spec, f);
+    AddCabin(kit, root, layout, f);
+    AddSeatPaths(kit, root, layout, f);
     AddSounds(kit, root, f);
-    kit.Empty("PenumpangPoint", root, {0, spec.floorHeight, 0});
+    kit.Empty("PenumpangPoint", root, {0, layout.floorHeight, 0});
     kit.Empty("BarangPoint", root, {0, f.bottom + 0.3f, -f.halfLength + 2.5f});
 
     root->AddComponent<CarInput>();

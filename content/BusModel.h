@@ -13,7 +13,7 @@ namespace trayek::content {
 class ModelKit;
 
 /// Measures of the bus model (the running gear's and the cabin's).
-struct BusModelSpec {
+struct BusModelLayout {
     eng::BusChassisSpec chassis;
     float floorHeight = 0.85f;  // cabin floor above the road, metres
     float doorZ = 5.0f;         // the middle of the front doors along the bus
@@ -23,6 +23,6 @@ struct BusModelSpec {
 /// Builds the model at the world origin facing +z, as the assembly expects it, with its assembly
 /// components added but not yet bound (the assembly step binds them by name). Build it inside an
 /// engine batch, as in an editing scene: nothing wakes while it is assembled.
-eng::GameObject* BuildBusModel(ModelKit& kit, const BusModelSpec& spec = {});
+eng::GameObject* BuildBusModel(ModelKit& kit, const BusModelLayout& layout = {});
 
 }  // namespace trayek::content

@@ -90,7 +90,7 @@ bool BuildDrivingContent(eng::Engine& engine, const std::string& contentDir) {
     eng::Scene* workshop = engine.CreateScene("Bengkel");
     {
         ModelKit kit(engine, workshop);
-        BusModelSpec bus;
+        BusModelLayout bus;
         bus.chassis.name = "Bus0";
         templates.bus = out.Template(AssembleBus(kit, 0, bus));
         templates.stopKiri =

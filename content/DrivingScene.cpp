@@ -19,27 +19,27 @@
 
 namespace trayek::content {
 
-float CitySpawnZ(const DrivingSceneSpec& spec, int city) {
-    return spec.cityGap * static_cast<float>(city - 1);
+float CitySpawnZ(const DrivingSceneLayout& layout, int city) {
+    return layout.cityGap * static_cast<float>(city - 1);
 }
 
 namespace {
 
-void BuildRoad(ModelKit& kit, const DrivingSceneSpec& spec) {
+void BuildRoad(ModelKit& kit, const DrivingSceneLayout& layout) {
     using namespace asset;
-    const float midZ = 0.5f * spec.roadLength - 100.0f;
-    eng::GameObject* road = kit.Empty("Jalan", nullptr, {spec.roadX, 0, midZ});
+    const float midZ = 0.5f * layout.roadLength - 100.0f;
+    eng::GameObject* road = kit.Empty("Jalan", nullptr, {layout.roadX, 0, midZ});
     auto* surface = road->AddComponent<eng::BoxCollider>();
     surface->center = eng::Vec3(0.0f, -0.5f, 0.0f);  // the top face is the road at y = 0
-    surface->size = eng::Vec3(14.0f, 1.0f, spec.roadLength);
+    surface->size = eng::Vec3(14.0f, 1.0f, layout.roadLength);
     surface->friction = 0.9f;
-    kit.Solid("PermukaanJalan", road, Plane, Road, {0, 0.0f, 0}, {14.0f, 1.0f, spec.roadLength});
-    kit.Solid("MarkaTengah", road, Box, Marking, {0, 0.005f, 0}, {0.15f, 0.01f, spec.roadLength});
+    kit.Solid("PermukaanJalan", road, Plane, Road, {0, 0.0f, 0}, {14.0f, 1.0f, layout.roadLength});
+    kit.Solid("MarkaTengah", road, Box, Marking, {0, 0.005f, 0}, {0.15f, 0.01f, layout.roadLength});
     for (float side : {-1.0f, 1.0f})
         kit.Solid("MarkaTepi", road, Box, Marking, {side * 6.6f, 0.005f, 0},
-                  {0.15f, 0.01f, spec.roadLength});
-    kit.Solid("Rumput", nullptr, Plane, Grass, {spec.roadX, -0.02f, midZ},
-              {400.0f, 1.0f, spec.roadLength});
+                  {0.15f, 0.01f, layout.roadLength});
+    kit.Solid("Rumput", nullptr, Plane, Grass, {layout.roadX, -0.02f, midZ},
+              {400.0f, 1.0f, layout.roadLength});
 }
 
 eng::GameObject* Group(ModelKit& kit, const char* name) {
@@ -51,16 +51,16 @@ eng::GameObject* Group(ModelKit& kit, const char* name) {
 }  // namespace
 
 void BuildDrivingScene(ModelKit& kit, const DrivingTemplates& templates,
-                       const DrivingSceneSpec& spec) {
+                       const DrivingSceneLayout& layout) {
     eng::GameObject* sun = kit.Empty("Matahari", nullptr, {0, 50, 0}, {50, -30, 0});
     auto* light = sun->AddComponent<eng::Light>();
     light->shadows = eng::LightShadows::Soft;
     // An overview from behind the start, looking down the road over the stop to the next city.
     eng::GameObject* camera =
-        kit.Empty("KameraPantau", nullptr, {spec.roadX + 7.0f, 7.0f, -16.0f}, {14, -12, 0});
+        kit.Empty("KameraPantau", nullptr, {layout.roadX + 7.0f, 7.0f, -16.0f}, {14, -12, 0});
     camera->AddComponent<eng::Camera>()->farClipPlane = 1500.0f;
 
-    BuildRoad(kit, spec);
+    BuildRoad(kit, layout);
 
     eng::GameObject* trip = kit.Empty("GameManager", nullptr);
     trip->SetTag(tag::GameController);
@@ -74,8 +74,9 @@ void BuildDrivingScene(ModelKit& kit, const DrivingTemplates& templates,
                                   &gm->Spawn5, &gm->Spawn6, &gm->Spawn7, &gm->Spawn8};
     eng::GameObject* points = kit.Empty("TitikKota", nullptr);
     for (int city = 1; city <= 8; ++city)
-        *spawns[city - 1] = kit.Empty("Spawn" + std::to_string(city), points,
-                                      {spec.roadX + spec.laneOffset, 0.0f, CitySpawnZ(spec, city)});
+        *spawns[city - 1] =
+            kit.Empty("Spawn" + std::to_string(city), points,
+                      {layout.roadX + layout.laneOffset, 0.0f, CitySpawnZ(layout, city)});
     gm->Spawnpoint = gm->Spawn1;
     gm->finishPoint = gm->Spawn2;
     gm->TrafficLow = Group(kit, "TrafficLow");

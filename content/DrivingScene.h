@@ -15,7 +15,7 @@ class ModelKit;
 
 inline constexpr const char* kDrivingScene = "Play";
 
-struct DrivingSceneSpec {
+struct DrivingSceneLayout {
     float roadX = 1500.0f;       // the road runs along +z at this x (inside terrain tile 1)
     float roadLength = 1400.0f;  // from a little behind the first city
     float cityGap = 160.0f;      // spawn points of cities n and n + 1 lie this far apart
@@ -31,10 +31,10 @@ struct DrivingTemplates {
 };
 
 /// World position along the road of city n's spawn point.
-float CitySpawnZ(const DrivingSceneSpec& spec, int city);
+float CitySpawnZ(const DrivingSceneLayout& layout, int city);
 
 /// Builds the scene's objects into the kit's scene.
 void BuildDrivingScene(ModelKit& kit, const DrivingTemplates& templates,
-                       const DrivingSceneSpec& spec = {});
+                       const DrivingSceneLayout& layout = {});
 
 }  // namespace trayek::content

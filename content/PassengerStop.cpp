@@ -55,12 +55,12 @@ eng::GameObject* BuildPassenger(ModelKit& kit, const std::string& name, eng::Gam
     return p;
 }
 
-eng::GameObject* BuildPassengerStop(ModelKit& kit, const PassengerStopSpec& spec) {
+eng::GameObject* BuildPassengerStop(ModelKit& kit, const PassengerStopLayout& layout) {
     using namespace asset;
-    const float s = spec.side == LajurTraffic::LajurKanan ? 1.0f : -1.0f;
-    eng::GameObject* root = kit.Empty(spec.name, nullptr);
+    const float s = layout.side == LajurTraffic::LajurKanan ? 1.0f : -1.0f;
+    eng::GameObject* root = kit.Empty(layout.name, nullptr);
 
-    eng::GameObject* sign = kit.Empty("TandaHalte", root, {s * kSignOffset, 0, spec.ahead});
+    eng::GameObject* sign = kit.Empty("TandaHalte", root, {s * kSignOffset, 0, layout.ahead});
     sign->SetTag(tag::Penumpang);
     auto* trigger = sign->AddComponent<eng::BoxCollider>();
     trigger->isTrigger = true;
@@ -70,17 +70,18 @@ eng::GameObject* BuildPassengerStop(ModelKit& kit, const PassengerStopSpec& spec
     kit.Solid("Papan", sign, Box, SignBoard, {0, 2.55f, 0}, {0.05f, 0.6f, 0.8f});
 
     eng::GameObject* group =
-        kit.Empty("Penumpang", root, {s * kGroupOffset, 0, spec.ahead}, {0, -s * 90.0f, 0});
+        kit.Empty("Penumpang", root, {s * kGroupOffset, 0, layout.ahead}, {0, -s * 90.0f, 0});
     const char* shirts[] = {Shirt1, Shirt2, Shirt3};
-    for (int i = 0; i < spec.passengers; ++i) {
+    for (int i = 0; i < layout.passengers; ++i) {
         eng::GameObject* p =
             BuildPassenger(kit, "Penumpang" + std::to_string(i + 1), group, i + 1, shirts[i % 3]);
         p->transform().SetLocalPosition(
-            {1.1f * (static_cast<float>(i) - 0.5f * static_cast<float>(spec.passengers - 1)), 0,
+            {1.1f * (static_cast<float>(i) - 0.5f * static_cast<float>(layout.passengers - 1)), 0,
              0});
     }
 
-    eng::GameObject* shelter = kit.Empty("Halte", root, {s * (kGroupOffset + 0.8f), 0, spec.ahead});
+    eng::GameObject* shelter =
+        kit.Empty("Halte", root, {s * (kGroupOffset + 0.8f), 0, layout.ahead});
     kit.Solid("Atap", shelter, Box, SignBoard, {0, 2.7f, 0}, {2.0f, 0.1f, 4.5f});
     kit.Solid("Bangku", shelter, Box, Trim, {0, 0.45f, 0}, {0.5f, 0.08f, 3.5f});
     for (float z : {-2.0f, 2.0f})
@@ -88,7 +89,7 @@ eng::GameObject* BuildPassengerStop(ModelKit& kit, const PassengerStopSpec& spec
 
     // Where a passenger walks when the bus offers no seat path: up to the sign.
     eng::GameObject* waitPath = kit.Empty("JalurTunggu", root);
-    kit.Empty("Titik", waitPath, {s * (kSignOffset + 0.5f), 0, spec.ahead});
+    kit.Empty("Titik", waitPath, {s * (kSignOffset + 0.5f), 0, layout.ahead});
     auto* path = waitPath->AddComponent<eng::WaypointPath>();
     for (eng::Transform* child : group->transform().children())
         child->gameObject().GetComponent<eng::WaypointMover>()->path = path;

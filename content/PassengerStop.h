@@ -14,7 +14,7 @@ namespace trayek::content {
 
 class ModelKit;
 
-struct PassengerStopSpec {
+struct PassengerStopLayout {
     std::string name = "HalteKiri";
     LajurTraffic side = LajurTraffic::LajurKiri;  // the kerb is on the left when traffic keeps left
     float ahead = 45.0f;  // metres from the root (where the bus starts) to the stop
@@ -27,6 +27,6 @@ eng::GameObject* BuildPassenger(ModelKit& kit, const std::string& name, eng::Gam
                                 int seat, const char* shirt);
 
 /// Builds the stop at the origin (a template: copies are placed where the bus starts).
-eng::GameObject* BuildPassengerStop(ModelKit& kit, const PassengerStopSpec& spec = {});
+eng::GameObject* BuildPassengerStop(ModelKit& kit, const PassengerStopLayout& layout = {});
 
 }  // namespace trayek::content
