@@ -22,7 +22,7 @@ namespace trayek {
 namespace {
 
 constexpr float kRayLength = 15.0f;
-constexpr float kCloseGap = 5.0f;        // within it a vehicle ahead always stops the car
+constexpr float kCloseGap = 5.0f;  // within it a vehicle ahead always stops the car
 constexpr float kRemoveDistance = 450.0f;
 constexpr float kWrongWayAngle = 60.0f;
 constexpr float kWrongWayTime = 10.0f;
@@ -222,8 +222,8 @@ void CarAIController::Drive() {
     if (carMove && movePath) {
         const eng::WheelSet& wheels = carMove->wheels();
         const float steer =
-            std::clamp(AngleSigned(transform().forward(), movePath->finishPos - transform().position(),
-                                   transform().up()),
+            std::clamp(AngleSigned(transform().forward(),
+                                   movePath->finishPos - transform().position(), transform().up()),
                        -kMaxSteer, kMaxSteer);
         for (int i = 0; i < wheels.count(); ++i)
             if (wheels.slots[static_cast<size_t>(i)].collider && wheels.IsFront(i))

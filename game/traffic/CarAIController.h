@@ -27,13 +27,13 @@ class CarAIController : public eng::Component {
     float startSpeed = 0.0f;
     float curMoveSpeed = 0.0f;  // the current speed limit, easing towards moveSpeed or 0
     float angleBetweenPoint = 0.0f;
-    float upTurnTimer = 0.0f;   // time with fewer than 3 wheels on the ground
-    bool moveBrake = false;     // bend slowdown; stays set
-    bool tempStop = false;      // something ahead: stop
+    float upTurnTimer = 0.0f;  // time with fewer than 3 wheels on the ground
+    bool moveBrake = false;    // bend slowdown; stays set
+    bool tempStop = false;     // something ahead: stop
     ObjectRef player;
-    float waktuStop = 0.0f;     // time standing without a reason to
-    float waktu = 0.0f;         // time with a heading error above 60 degrees
-    float moveSpeed = 0.0f;     // target speed, set by the spawner
+    float waktuStop = 0.0f;  // time standing without a reason to
+    float waktu = 0.0f;      // time with a heading error above 60 degrees
+    float moveSpeed = 0.0f;  // target speed, set by the spawner
     float maxAngleToMoveBreak = 10.0f;
     float walkPointThreshold = 10.0f;
 

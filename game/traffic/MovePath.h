@@ -11,10 +11,10 @@ class TrafficManager;
 
 class MovePath : public eng::Component {
   public:
-    int w = 0;             // lane index (row of the spawner's grid)
-    bool forward = false;  // travels towards higher column numbers
+    int w = 0;                                // lane index (row of the spawner's grid)
+    bool forward = false;                     // travels towards higher column numbers
     eng::Ref<TrafficManager> trafficManager;  // whose grid the car follows; null once it is gone
-    eng::Vec3 finishPos{0.0f};      // the current target lane point
+    eng::Vec3 finishPos{0.0f};                // the current target lane point
     eng::Vec3 nextFinishPos{0.0f};  // the target after it; zero until the driver first sets it
     int targetPoint = 0;            // column of the current target
     int targetPointsTotal = 0;      // the number of path points

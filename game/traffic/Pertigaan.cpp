@@ -11,12 +11,18 @@ namespace trayek {
 void Pertigaan::Update() {
     timer += eng::Time::deltaTime();
     const float t = timer;
-    if (t >= 36.0f) timer = 0.0f;
-    else if (t >= 26.0f) Show(3);
-    else if (t >= 23.0f) Show(0);
-    else if (t >= 13.0f) Show(2);
-    else if (t >= 10.0f) Show(0);
-    else if (t >= 0.0f) Show(1);
+    if (t >= 36.0f)
+        timer = 0.0f;
+    else if (t >= 26.0f)
+        Show(3);
+    else if (t >= 23.0f)
+        Show(0);
+    else if (t >= 13.0f)
+        Show(2);
+    else if (t >= 10.0f)
+        Show(0);
+    else if (t >= 0.0f)
+        Show(1);
 }
 
 void Pertigaan::Show(int green) {

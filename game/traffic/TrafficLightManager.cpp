@@ -11,7 +11,8 @@ namespace trayek {
 
 void TrafficLightManager::Start() {
     eng::GameObject* controller = eng::GameObject::FindWithTag(tag::GameController);
-    gameManager = eng::Ref<GameManager>(controller ? controller->GetComponent<GameManager>() : nullptr);
+    gameManager =
+        eng::Ref<GameManager>(controller ? controller->GetComponent<GameManager>() : nullptr);
     const GameManager* gm = gameManager.get();
     const bool kanan = gm && gm->lajurTraffic == LajurTraffic::LajurKanan;
     if (PerempatanKiri) PerempatanKiri->SetActive(!kanan);

@@ -83,10 +83,14 @@ void TrafficManager::DrawCurved(bool draw) {
     const float L = lineSpacing;
     for (int i = 0; i < n; ++i) {
         eng::Vec3 a(0.0f), b(0.0f);
-        if (i > 0) a = P[i - 1] - P[i];
-        else if (loopPath) a = P[n - 1] - P[0];
-        if (i < n - 1) b = P[i] - P[i + 1];
-        else if (loopPath) b = P[n - 1] - P[0];
+        if (i > 0)
+            a = P[i - 1] - P[i];
+        else if (loopPath)
+            a = P[n - 1] - P[0];
+        if (i < n - 1)
+            b = P[i] - P[i + 1];
+        else if (loopPath)
+            b = P[n - 1] - P[0];
         const eng::Vec3 s = SideOf(a + b);
         const size_t col = static_cast<size_t>(i + 1);
         switch (numberOfWays) {
@@ -139,7 +143,7 @@ void TrafficManager::DrawLanes() {
         line->startWidth = line->endWidth = 0.5f;
         // Lanes with the point order show green, lanes against it red.
         const eng::Color c = LaneRunsForward(static_cast<int>(k)) ? eng::Color(0.2f, 0.8f, 0.2f, 1)
-                                                                   : eng::Color(0.8f, 0.2f, 0.2f, 1);
+                                                                  : eng::Color(0.8f, 0.2f, 0.2f, 1);
         line->startColor = line->endColor = c;
         std::vector<eng::Vec3> lane(points[k].begin() + 1, points[k].begin() + (columns - 1));
         line->SetPositions(std::move(lane));
@@ -206,7 +210,8 @@ void TrafficManager::CarInitializeFast(CarAIController* driver) {
 
 eng::Routine TrafficManager::SpawnLoop() {
     eng::GameObject* controller = eng::GameObject::FindWithTag(tag::GameController);
-    gameManager = eng::Ref<GameManager>(controller ? controller->GetComponent<GameManager>() : nullptr);
+    gameManager =
+        eng::Ref<GameManager>(controller ? controller->GetComponent<GameManager>() : nullptr);
     player = eng::GameObject::FindWithTag(tag::Player);
     InitialFill();
     for (;;) {
@@ -238,9 +243,9 @@ void TrafficManager::InitialFill() {
             if (!(eng::math::Distance(at, bus) < kNearRadius)) continue;
             if (!SpotFree(at, inner ? 10.0f : 5.0f)) continue;
             if (inner)
-                SpawnCar(k, c, 0, 14, kFastSpeed);
+                SpawnCarAt(k, c, 0, 14, kFastSpeed);
             else
-                SpawnCar(k, c, 11, 19, kSlowSpeed);
+                SpawnCarAt(k, c, 11, 19, kSlowSpeed);
         }
     }
 }
@@ -270,19 +275,23 @@ void TrafficManager::SpawnPass() {
             const float d = eng::math::Distance(at, bus);
             if (!(d > kNearRadius && d < kFarRadius)) continue;
             if (!SpotFree(at, r.radius)) continue;
-            SpawnCar(r.lane, c, r.first, r.last, r.speed);
+            SpawnCarAt(r.lane, c, r.first, r.last, r.speed);
         }
     }
 }
 
-void TrafficManager::SpawnCar(int lane, int column, int first, int last, float speed) {
-    const int pick = eng::Random::Range(first, last + 1);
-    if (pick < 0 || pick >= static_cast<int>(PoolLabels.size())) return;
+eng::GameObject* TrafficManager::SpawnCarAt(int lane, int column, int firstLabel, int lastLabel,
+                                            float speed) {
+    if (lane < 0 || lane >= static_cast<int>(points.size()) || column < 1 ||
+        column > pointLength[0] - 2)
+        return nullptr;
+    const int pick = eng::Random::Range(firstLabel, lastLabel + 1);
+    if (pick < 0 || pick >= static_cast<int>(PoolLabels.size())) return nullptr;
     const auto& row = points[static_cast<size_t>(lane)];
     const eng::Vec3 at = row[static_cast<size_t>(column)];
     eng::GameObject* car =
         RecyclerManager::Spawn(PoolLabels[static_cast<size_t>(pick)], at, eng::math::kIdentity);
-    if (!car) return;
+    if (!car) return nullptr;
     auto* record = car->AddComponent<MovePath>();
     auto* driver = car->AddComponent<CarAIController>();
     driver->movePath = record;
@@ -291,6 +300,7 @@ void TrafficManager::SpawnCar(int lane, int column, int first, int last, float s
     const bool fwd = LaneRunsForward(lane);
     record->InitStartPosition(lane, column, loopPath, fwd);
     car->transform().LookAt(row[static_cast<size_t>(fwd ? column + 1 : column - 1)]);
+    return car;
 }
 
 void TrafficManager::Register() {

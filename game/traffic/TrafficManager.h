@@ -19,19 +19,19 @@ class GameManager;
 class TrafficManager : public eng::Component {
   public:
     // ---- set in the scene per path ----
-    int numberOfWays = 1;    // lanes; layouts exist for 1, 2 and 4
-    float lineSpacing = 3.0f;  // sideways spacing unit between lanes
-    bool loopPath = false;   // the last point connects back to the first
+    int numberOfWays = 1;                     // lanes; layouts exist for 1, 2 and 4
+    float lineSpacing = 3.0f;                 // sideways spacing unit between lanes
+    bool loopPath = false;                    // the last point connects back to the first
     std::vector<eng::GameObject*> pathPoint;  // in travel order
 
     // ---- fixed values and run-time state ----
-    std::array<int, 2> pointLength{0, 0};      // [0]: grid columns (path points + 2)
+    std::array<int, 2> pointLength{0, 0};        // [0]: grid columns (path points + 2)
     std::vector<std::vector<eng::Vec3>> points;  // [lane][column]
-    int layerMask = 32768;                     // layers that make a spawn spot occupied
-    eng::Ref<GameManager> gameManager;         // gives the traffic side
-    std::vector<std::string> PoolLabels;       // "Car1" ... "Car20"
-    ObjectRef player;                          // the bus, found at start
-    float spawnPeriod = 5.0f;                  // seconds between periodic spawn passes
+    int layerMask = 32768;                       // layers that make a spawn spot occupied
+    eng::Ref<GameManager> gameManager;           // gives the traffic side
+    std::vector<std::string> PoolLabels;         // "Car1" ... "Car20"
+    ObjectRef player;                            // the bus, found at start
+    float spawnPeriod = 5.0f;                    // seconds between periodic spawn passes
 
     TrafficManager();
 
@@ -60,6 +60,10 @@ class TrafficManager : public eng::Component {
     /// The initial fill and one periodic pass (the start routine calls them).
     void InitialFill();
     void SpawnPass();
+    /// Spawns one car at lane `lane`, column `column` as both passes do: a label drawn from
+    /// PoolLabels[firstLabel..lastLabel], a fresh lane record and driver with `speed`, facing the
+    /// next point of its direction. Null when the pools give nothing.
+    eng::GameObject* SpawnCarAt(int lane, int column, int firstLabel, int lastLabel, float speed);
 
     void Awake() override;
     void Start() override;
@@ -69,8 +73,6 @@ class TrafficManager : public eng::Component {
   private:
     eng::Routine SpawnLoop();
     bool SpotFree(const eng::Vec3& at, float radius) const;
-    /// Hands out a car of a label in PoolLabels[first..last] at lane `lane`, column `column`.
-    void SpawnCar(int lane, int column, int first, int last, float speed);
     void DrawLanes();
     bool FindPlayer();
 
