@@ -97,7 +97,8 @@ TEST_F(LaneGridTest, PathsOfFewerThanTwoPointsHaveNoGridAndSpawnNothing) {
     EXPECT_EQ(world.ErrorCount(), 0);
 }
 
-TEST_F(LaneGridTest, LanesRunWithThePointOrderOnTheLeftOfALeftHandRoadAndOnTheRightOfARightHandOne) {
+TEST_F(LaneGridTest,
+       LanesRunWithThePointOrderOnTheLeftOfALeftHandRoadAndOnTheRightOfARightHandOne) {
     TrafficManager* path = Path(Line(Vec3(0), Vec3(0, 0, 20), 3), 4, false);
     for (int k = 0; k < 4; ++k)
         EXPECT_EQ(path->LaneRunsForward(k), k % 2 == 0) << "no trip controller: lane " << k;
@@ -200,9 +201,9 @@ TEST_F(LaneGridTest, TheLaneRecordTargetsTheNextPointOfItsDirection) {
         bool forward;
         int target;
     };
-    const Case cases[] = {{open, 1, true, 2},   {open, 3, true, 4},   {open, 5, true, 6},
-                          {open, 3, false, 3},  {open, 1, false, 1},  {closed, 5, true, 1},
-                          {closed, 0, true, 1}, {closed, 0, false, 5}, {closed, 5, false, 5},
+    const Case cases[] = {{open, 1, true, 2},    {open, 3, true, 4},    {open, 5, true, 6},
+                          {open, 3, false, 3},   {open, 1, false, 1},   {closed, 5, true, 1},
+                          {closed, 0, true, 1},  {closed, 0, false, 5}, {closed, 5, false, 5},
                           {closed, 2, false, 2}, {closed, 2, true, 3}};
     for (const Case& c : cases) {
         eng::GameObject* o = world.Create("Record");

@@ -142,7 +142,9 @@ TrafficManager* TrafficTest::Path(const std::vector<Vec3>& points, int lanes, bo
 
 CarAIController* TrafficTest::CarOn(TrafficManager* path, int lane, int column, float speed) {
     eng::GameObject* car = path->SpawnCarAt(lane, column, 0, 19, speed);
-    return car ? car->GetComponent<CarAIController>() : nullptr;
+    if (!car) return nullptr;
+    // A car handed back earlier in this frame still carries its old driver until the frame ends.
+    return car->GetComponents<CarAIController>().back();
 }
 
 eng::GameObject* TrafficTest::Vehicle(const std::string& tagName, Vec3 at, eng::Rigidbody* target,
