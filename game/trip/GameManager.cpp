@@ -401,6 +401,9 @@ eng::Routine GameManager::LoadSceneAwal(std::string terrain) {
         if (!TileSceneExists(*scenes, terrain)) {
             eng::Log::Info("GameManager: there is no terrain scene \"" + terrain +
                            "\" yet; driving without a tile");
+            // Nothing to wait for: the loading overlay must not stay over the view.
+            if (loadingBar) loadingBar->SetFillAmount(0.0f);
+            SetActive(CanvasLoading, false);
             co_return;
         }
         async = scenes->LoadAsync(terrain, eng::LoadSceneMode::Additive);

@@ -198,13 +198,13 @@ TEST_F(TripSetupTest, ATileWithTooFewDataChildrenIsReportedAndTheOverlayStillGoe
     EXPECT_EQ(gm->Crane, nullptr);
 }
 
-TEST_F(TripSetupTest, AMissingTileSceneIsNotedOnceAndNothingLoads) {
+TEST_F(TripSetupTest, AMissingTileSceneIsNotedOnceNothingLoadsAndTheLoadingOverlayGoes) {
     StartTrip();
     world.StepFrames(5);
     EXPECT_TRUE(world.Logged("no terrain scene \"Terrain 1\""));
     EXPECT_EQ(world.ErrorCount(), 0);
     EXPECT_FALSE(gm->async);
-    EXPECT_TRUE(canvasLoading->activeSelf());
+    EXPECT_FALSE(canvasLoading->activeSelf());
 }
 
 }  // namespace
