@@ -2,6 +2,7 @@
 // sounds on every run, so nothing binary is ever stored.
 #include "content/ContentAssets.h"
 
+#include "content/hud/HudArt.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/audio/Synth.h"
 #include "engine/core/Engine.h"
@@ -186,6 +187,7 @@ void RegisterContentAssets(eng::Engine& engine) {
     AddWalkerClips(lib);
     AddWiperClip(lib);
     AddSounds(lib);
+    hud::RegisterHudAssets(engine);
 }
 
 }  // namespace trayek::content

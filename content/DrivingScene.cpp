@@ -7,6 +7,7 @@
 #include "content/ContentAssets.h"
 #include "content/DrivingHud.h"
 #include "content/ModelKit.h"
+#include "content/play/PlayView.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
@@ -83,7 +84,7 @@ void BuildDrivingScene(ModelKit& kit, const DrivingTemplates& templates,
     gm->TrafficMedium = Group(kit, "TrafficMedium");
     gm->TrafficHight = Group(kit, "TrafficHight");
 
-    BuildDrivingHud(kit, *gm);
+    BuildPlayView(kit, *gm);
 
     eng::GameObject* sounds = kit.Empty("SndPlayer", nullptr);
     auto* source = sounds->AddComponent<eng::AudioSource>();

@@ -1,0 +1,152 @@
+// Painted fresh on every start, in a few milliseconds: the artwork is small, and nothing binary
+// is stored. Backgrounds are white or light grey so that an image's colour tints them.
+#include "content/hud/HudArt.h"
+
+#include <cmath>
+
+#include "content/hud/HudIcons.h"
+#include "content/hud/Painter.h"
+#include "engine/core/Engine.h"
+#include "engine/render/Material.h"
+#include "engine/render/Texture.h"
+
+namespace trayek::content::hud {
+namespace {
+
+using eng::Color;
+using eng::Vec2;
+namespace s = shape;
+
+std::shared_ptr<eng::Texture> SteeringWheel() {
+    Painter p(256, 256);
+    const Vec2 c(128.0f);
+    const Color spoke{0.2f, 0.2f, 0.22f, 1.0f};
+    for (float angle : {90.0f, -90.0f, 180.0f})
+        p.Fill(s::Line(c, c + DirectionOf(angle) * 104.0f, 26.0f), spoke);
+    p.FillGradient(s::Arc(c, 124.0f, 98.0f, -180.0f, 180.0f), {0.08f, 0.08f, 0.09f, 1.0f},
+                   {0.24f, 0.24f, 0.26f, 1.0f}, 4.0f, 252.0f);
+    p.Fill(s::Outline(s::Circle(c, 116.0f), 2.0f), {0.42f, 0.42f, 0.45f, 0.7f});
+    // The top mark shows how far the wheel is turned.
+    p.Fill(s::Arc(c, 124.0f, 98.0f, -7.0f, 7.0f), {0.98f, 0.72f, 0.08f, 1.0f});
+    p.Fill(s::Circle(c, 40.0f), {0.16f, 0.16f, 0.18f, 1.0f});
+    p.Fill(s::Outline(s::Circle(c, 38.0f), 3.0f), {0.45f, 0.45f, 0.48f, 1.0f});
+    p.Fill(s::Circle(c, 15.0f), {0.82f, 0.84f, 0.88f, 1.0f});
+    p.Fill(s::Circle(c, 9.0f), {0.12f, 0.35f, 0.7f, 1.0f});
+    return p.ToTexture(art::Wheel);
+}
+
+std::shared_ptr<eng::Texture> Dial(const char* name, const DialScale& scale) {
+    Painter p(256, 256);
+    const Vec2 c(128.0f);
+    p.FillGradient(s::Circle(c, 124.0f), {0.03f, 0.04f, 0.05f, 0.94f}, {0.11f, 0.12f, 0.15f, 0.94f},
+                   4.0f, 252.0f);
+    p.Fill(s::Outline(s::Circle(c, 121.0f), 6.0f), {0.72f, 0.74f, 0.78f, 1.0f});
+    p.Fill(s::Outline(s::Circle(c, 116.0f), 1.5f), {0.3f, 0.32f, 0.36f, 1.0f});
+    if (scale.redFrom < scale.max)
+        p.Fill(s::Arc(c, 112.0f, 103.0f, scale.AngleOf(scale.redFrom), scale.AngleOf(scale.max)),
+               {0.9f, 0.12f, 0.1f, 1.0f});
+    const int steps = static_cast<int>(std::round(scale.max / scale.minorStep));
+    for (int i = 0; i <= steps; ++i) {
+        const float value = static_cast<float>(i) * scale.minorStep;
+        const bool major =
+            std::fmod(value + 0.5f * scale.minorStep, scale.majorStep) < scale.minorStep;
+        const Vec2 dir = DirectionOf(scale.AngleOf(value));
+        if (major)
+            p.Fill(s::Line(c + dir * 90.0f, c + dir * 111.0f, 4.5f), {1.0f, 1.0f, 1.0f, 1.0f});
+        else
+            p.Fill(s::Line(c + dir * 100.0f, c + dir * 111.0f, 2.5f), {0.78f, 0.8f, 0.84f, 1.0f});
+    }
+    return p.ToTexture(name);
+}
+
+std::shared_ptr<eng::Texture> Needle() {
+    Painter p(32, 160);
+    const float pivot = kNeedlePivotY * 160.0f;
+    p.Fill(s::Polygon({{11.0f, pivot}, {21.0f, pivot}, {17.0f, 156.0f}, {15.0f, 156.0f}}),
+           {1.0f, 0.3f, 0.12f, 1.0f});
+    p.Fill(s::Box({12.5f, 4.0f}, {19.5f, pivot + 2.0f}, 3.0f), {1.0f, 0.3f, 0.12f, 1.0f});
+    return p.ToTexture(art::Needle);
+}
+
+std::shared_ptr<eng::Texture> NeedleCap() {
+    Painter p(64, 64);
+    p.FillGradient(s::Circle({32, 32}, 29.0f), {0.12f, 0.12f, 0.13f, 1.0f},
+                   {0.4f, 0.4f, 0.43f, 1.0f}, 3.0f, 61.0f);
+    p.Fill(s::Outline(s::Circle({32, 32}, 27.0f), 2.0f), {0.65f, 0.66f, 0.7f, 1.0f});
+    return p.ToTexture(art::NeedleCap);
+}
+
+// A pedal plate with grip ribs across it.
+std::shared_ptr<eng::Texture> Pedal(const char* name, int w, int h, float ribStep) {
+    Painter p(w, h);
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    p.FillGradient(s::Box({6, 6}, {fw - 6, fh - 6}, 20.0f), {0.24f, 0.25f, 0.27f, 1.0f},
+                   {0.46f, 0.47f, 0.5f, 1.0f}, 6.0f, fh - 6.0f);
+    p.Fill(s::Outline(s::Box({7, 7}, {fw - 7, fh - 7}, 19.0f), 3.0f), {0.66f, 0.67f, 0.7f, 1.0f});
+    for (float y = 26.0f; y + 8.0f < fh - 20.0f; y += ribStep)
+        p.Fill(s::Box({24.0f, y}, {fw - 24.0f, y + 8.0f}, 4.0f), {0.12f, 0.12f, 0.13f, 1.0f});
+    return p.ToTexture(name);
+}
+
+// A rounded plate with a soft shade from top to bottom and a brighter rim.
+std::shared_ptr<eng::Texture> Plate(const char* name, int w, int h, float radius,
+                                    float bottomShade) {
+    Painter p(w, h);
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    p.FillGradient(s::Box({2, 2}, {fw - 2, fh - 2}, radius),
+                   {bottomShade, bottomShade, bottomShade, 1.0f}, {0.9f, 0.9f, 0.9f, 1.0f}, 2.0f,
+                   fh - 2.0f);
+    p.Fill(s::Outline(s::Box({3, 3}, {fw - 3, fh - 3}, radius - 1.0f), 2.5f),
+           {1.0f, 1.0f, 1.0f, 1.0f});
+    return p.ToTexture(name);
+}
+
+std::shared_ptr<eng::Texture> BarShade() {
+    Painter p(8, 72);
+    p.FillGradient(s::Box({0, 0}, {8, 72}), {1.0f, 1.0f, 1.0f, 0.35f}, {1.0f, 1.0f, 1.0f, 0.9f},
+                   0.0f, 72.0f);
+    return p.ToTexture(art::BarShade);
+}
+
+std::shared_ptr<eng::Texture> Coin() {
+    Painter p(64, 64);
+    p.FillGradient(s::Circle({32, 32}, 29.0f), {0.8f, 0.5f, 0.05f, 1.0f}, {1.0f, 0.85f, 0.3f, 1.0f},
+                   3.0f, 61.0f);
+    p.Fill(s::Outline(s::Circle({32, 32}, 21.0f), 3.0f), {0.75f, 0.45f, 0.05f, 1.0f});
+    p.Fill(s::Box({29, 20}, {35, 44}, 2.0f), {0.75f, 0.45f, 0.05f, 1.0f});
+    return p.ToTexture(art::Coin);
+}
+
+std::shared_ptr<eng::Material> SkyMaterial() {
+    auto sky = eng::Material::Make(art::Sky, {1.0f, 1.0f, 1.0f, 1.0f}, "Skybox/Procedural");
+    sky->SetColor("_SkyTint", {0.28f, 0.5f, 0.88f, 1.0f});
+    sky->SetColor("_HorizonColor", {0.8f, 0.87f, 0.95f, 1.0f});
+    sky->SetColor("_GroundColor", {0.42f, 0.44f, 0.4f, 1.0f});
+    sky->SetColor("_CloudColor", {1.0f, 1.0f, 1.0f, 0.55f});
+    sky->SetFloat("_Exposure", 1.1f);
+    sky->SetFloat("_SunSize", 0.035f);
+    return sky;
+}
+
+}  // namespace
+
+void RegisterHudAssets(eng::Engine& engine) {
+    eng::AssetLibrary& lib = engine.assets();
+    lib.Add(SteeringWheel());
+    lib.Add(Dial(art::SpeedDial, kSpeedScale));
+    lib.Add(Dial(art::RpmDial, kRpmScale));
+    lib.Add(Needle());
+    lib.Add(NeedleCap());
+    lib.Add(Pedal(art::GasPedal, 128, 256, 22.0f));
+    lib.Add(Pedal(art::BrakePedal, 192, 160, 20.0f));
+    lib.Add(Plate(art::ButtonSquare, 128, 128, 26.0f, 0.62f));
+    lib.Add(Plate(art::ButtonWide, 320, 96, 30.0f, 0.62f));
+    lib.Add(Plate(art::GearKey, 96, 80, 14.0f, 0.78f));
+    lib.Add(Plate(art::Dialog, 600, 340, 28.0f, 0.8f));
+    lib.Add(BarShade());
+    lib.Add(Coin());
+    AddIcons(lib);
+    lib.Add(SkyMaterial());
+}
+
+}  // namespace trayek::content::hud

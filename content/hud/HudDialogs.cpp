@@ -1,0 +1,80 @@
+// The two dialogs of a trip, and the overlays above the HUD: the loading screen shown while a
+// terrain tile loads and the black screen fade (which never catches a pointer).
+#include "content/hud/HudArt.h"
+#include "content/hud/HudParts.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
+#include "game/trip/GameManager.h"
+
+namespace trayek::content::hud {
+
+namespace {
+
+constexpr eng::Vec2 kDialogSize{600, 340};
+
+eng::GameObject* Dialog(HudContext& c, const std::string& name, eng::GameObject* canvas,
+                        const std::string& title, const std::string& message) {
+    eng::GameObject* d = c.ui.Rect(name, canvas, {{0.5f, 0.5f}, {0, 10}, kDialogSize});
+    c.ui.Image(d, art::Dialog, style::kPanel);
+    c.ui.Label("Judul", d, {{0.5f, 1.0f}, {0, -28}, {560, 52}}, title, 38, style::kAccent);
+    eng::Text* text =
+        c.ui.Label("Pesan", d, {{0.5f, 0.5f}, {0, 26}, {520, 80}}, message, 21, style::kCaption);
+    text->horizontalOverflow = eng::HorizontalWrapMode::Wrap;
+    d->SetActive(false);
+    return d;
+}
+
+}  // namespace
+
+void BuildDialogs(HudContext& c, eng::GameObject* canvas) {
+    HudKit& ui = c.ui;
+    GameManager& trip = c.trip;
+    eng::GameObject* tripObject = c.tripObject();
+
+    eng::GameObject* finish =
+        Dialog(c, "PanelFinish", canvas, "Sampai di Tujuan!",
+               "Perjalanan selesai. Tonton iklan untuk ongkos tiga kali lipat?");
+    WideButton(c, "TombolFinishYes", finish, {{0.5f, 0.0f}, {-140, 34}, {250, 68}}, style::kGo,
+               "Ya, tiga kali", ui.CallIfPresent(tripObject, "GameManager", "TombolFinishYes"));
+    WideButton(c, "TombolFinishNo", finish, {{0.5f, 0.0f}, {140, 34}, {250, 68}}, style::kButton,
+               "Tidak", ui.CallIfPresent(tripObject, "GameManager", "TombolFinishNo"));
+    trip.PanelFinish = finish;
+
+    eng::GameObject* next = Dialog(c, "PanelLoadingMap", canvas, "Wilayah Berikutnya",
+                                   "Bus sampai di batas peta. Lanjutkan ke peta berikutnya?");
+    WideButton(c, "TombolNextMap", next, {{0.5f, 0.0f}, {0, 34}, {300, 68}}, style::kGo, "Lanjut",
+               ui.CallIfPresent(tripObject, "GameManager", "TombolNextMap"));
+    trip.PanelLoadingMap = next;
+}
+
+void BuildOverlays(HudContext& c) {
+    HudKit& ui = c.ui;
+    GameManager& trip = c.trip;
+
+    // Hidden at the start: the driving scene has no terrain tiles yet, and the trip controller
+    // hides the overlay only once a tile has loaded.
+    eng::GameObject* loading = ui.Canvas("CanvasLoading", 10);
+    ui.Image(ui.Stretch("Latar", loading), nullptr, {0.04f, 0.06f, 0.09f, 1.0f});
+    ui.Label("Judul", loading, {{0.5f, 0.5f}, {0, 60}, {800, 60}}, "Memuat peta...", 40,
+             eng::Color(1.0f));
+    ui.Picture("BingkaiLoading", loading, {{0.5f, 0.0f}, {0, 96}, {908, 32}}, art::ButtonWide,
+               {0.2f, 0.23f, 0.28f, 1.0f});
+    eng::UiImage* bar = ui.Picture("LoadingBar", loading, {{0.5f, 0.0f}, {0, 100}, {900, 24}},
+                                   nullptr, style::kAccent);
+    bar->type = eng::ImageType::Filled;
+    bar->fillMethod = eng::FillMethod::Horizontal;
+    bar->SetFillAmount(0.0f);
+    trip.loadingBar = bar;
+    loading->SetActive(false);
+    trip.CanvasLoading = loading;
+
+    // Black and opaque at first: the trip controller uncovers the view on its first frame.
+    eng::GameObject* fade = ui.Canvas("CanvasFade", 20);
+    eng::UiImage* screen =
+        ui.Image(ui.Stretch("ScreenFade", fade), nullptr, {0.0f, 0.0f, 0.0f, 1.0f});
+    screen->raycastTarget = false;
+    trip.screenFade = screen;
+}
+
+}  // namespace trayek::content::hud
