@@ -225,9 +225,10 @@ void CarAIController::Drive() {
             std::clamp(AngleSigned(transform().forward(),
                                    movePath->finishPos - transform().position(), transform().up()),
                        -kMaxSteer, kMaxSteer);
-        for (int i = 0; i < wheels.count(); ++i)
-            if (wheels.slots[static_cast<size_t>(i)].collider && wheels.IsFront(i))
-                wheels.slots[static_cast<size_t>(i)].collider->steerAngle = steer;
+        // Front wheels: ahead of the car's middle in their own local position.
+        for (const eng::WheelSlot& slot : wheels.slots)
+            if (slot.collider && slot.collider->transform().localPosition().z > 0.0f)
+                slot.collider->steerAngle = steer;
     }
 
     if (rigbody) {
