@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "app/Console.h"
+#include "app/DesktopControls.h"
 #include "app/GameSetup.h"
 #include "app/SampleScene.h"
 #include "engine/core/Log.h"
@@ -56,6 +57,7 @@ int RunApp(const AppOptions& o) {
     RegisterPackageTypes();
     RegisterGameTypes();
     RegisterSampleTypes();
+    DesktopControls::Register();
     eng::Runtime runtime(ro);
     if (!runtime.Start()) return 1;
     auto* scenes = runtime.engine().GetSystem<eng::SceneManager>();
@@ -63,6 +65,7 @@ int RunApp(const AppOptions& o) {
 
     std::string scene = options.scene.empty() ? DefaultStartScene(ro.contentDir) : options.scene;
     if (!scenes->LoadNow(scene)) return 1;
+    DesktopControls::Install(runtime.engine());
     eng::Log::Info("started in scene \"" + scene + "\"" + (ro.headless ? " (headless)" : ""));
 
     RuntimeHost host(runtime);

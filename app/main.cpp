@@ -5,11 +5,13 @@
 #include <iostream>
 
 #include "app/App.h"
+#include "app/DesktopControls.h"
 
 int main(int argc, char** argv) {
     trayek::AppOptions o;
     o.runtime.headless = false;  // a window unless asked otherwise
     CLI::App cli{"Trayek: a bus-driving game"};
+    cli.footer(std::string("Controls: ") + trayek::DesktopControls::kBindings);
     cli.add_flag("--headless", o.runtime.headless, "run without a window or sound device");
     cli.add_option("--frames", o.frames, "stop after this many frames")->check(CLI::NonNegativeNumber);
     cli.add_option("--seconds", o.seconds, "stop after this many seconds of game time")->check(CLI::NonNegativeNumber);

@@ -375,8 +375,8 @@ void Engine::Frame(float dt) {
     time_.time += time_.deltaTime;
     time_.unscaledTime += dt;
 
-    // 1. platform events, UI pointer dispatch
-    input_.BeginFrame(dt);
+    // 1. platform events, UI pointer dispatch. Input given between frames (the console, tests)
+    // counts for this frame: last frame's edges were cleared when it ended.
     for (auto& s : systems_) s->BeginFrame();
     // 2. fixed steps
     RunStarts();
@@ -404,6 +404,7 @@ void Engine::Frame(float dt) {
     scheduler_.ResumeEndOfFramePass();
     for (auto& s : systems_) s->EndFrame();
     ProcessDestroyQueue();
+    input_.BeginFrame(dt);  // this frame's key and touch edges end with it
 }
 
 void Engine::RunFrames(int count) {

@@ -34,7 +34,7 @@ inline constexpr int LeftShift = 0x400000E1, LeftCtrl = 0x400000E0;
 class InputState {
 public:
     // ---- fed by the platform, a test or the console ----
-    /// Starts a new frame: the down/up edges of the last frame are cleared, ended touches dropped.
+    /// Ends a frame (the engine calls it last): its down/up edges are cleared, ended touches dropped.
     void BeginFrame(float dt);
     void SetKey(int code, bool down);
     void SetButton(const std::string& name, bool down);  // "joystick 1 button 0"

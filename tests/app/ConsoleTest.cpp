@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 
 #include "app/Console.h"
@@ -89,6 +90,33 @@ TEST(Executable, RunsTheSampleHeadlessAndExitsZeroAndAFailingScriptExitsNonZero)
     EXPECT_EQ(std::system((base + " --frames 600 2>/dev/null").c_str()), 0);
     EXPECT_NE(std::system(("echo 'expect active NoSuchThing' | " + base + " --script - >/dev/null 2>&1").c_str()), 0);
     EXPECT_NE(std::system((exe + " --frames -3 >/dev/null 2>&1").c_str()), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DesktopControls, KeysDriveTheBusAndWorkTheHudSwitchesInTheBuiltDrivingScene) {
+    std::string exe = TRAYEK_EXECUTABLE;
+    std::string data = ::testing::TempDir() + "trayek-keys-test";
+    std::string script = ::testing::TempDir() + "trayek-keys.txt";
+    {
+        std::ofstream f(script);
+        f << "press CanvasHUD/PanelSembunyi/PanelKontrol/PanelTransmisi/TombolD\n"
+             "expect near Bus0 1498.1 0 0 1\n"
+             "key w down\nseconds 5\nkey w up\n"
+             "expect near Bus0 1498.1 0 24 8\n"
+             "expect field GameManager GameManager.isShowing == false\n"
+             "key l tap\n"
+             "expect field GameManager GameManager.isShowing == true\n"
+             "key l tap\n"
+             "expect field GameManager GameManager.isShowing == false\n";
+    }
+    std::string cmd = exe + " --headless --data-dir " + data + " --script " + script + " > " + script + ".out 2>&1";
+    int rc = std::system(cmd.c_str());
+    std::ifstream out(script + ".out");
+    std::string text((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(rc, 0) << text;
 }
 
 }  // namespace

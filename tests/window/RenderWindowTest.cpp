@@ -238,8 +238,26 @@ TEST_F(WindowTest, RendersTheSceneAndTheUiAndSavesACheckedScreenshot) {
     if (!std::getenv("TRAYEK_KEEP_SCREENSHOT")) std::filesystem::remove(path);
 }
 
+// Records what the game sees of the input during a frame's Update (edges last one frame).
+class InputProbe : public Component {
+public:
+    bool mouseDown = false, mouseUp = false, mouseHeld = false, keyDown = false;
+    Vec2 mouse{0};
+    std::vector<Touch> touches;
+    void Update() override {
+        const InputState& in = gameObject().engine().input();
+        mouseDown = in.GetMouseButtonDown(0);
+        mouseUp = in.GetMouseButtonUp(0);
+        mouseHeld = in.GetMouseButton(0);
+        keyDown = in.GetKeyDown(99);
+        mouse = in.mousePosition();
+        touches = in.touches();
+    }
+};
+
 TEST_F(WindowTest, ASynthesisedMouseClickArrivesAtItsPixel) {
     Open();
+    auto* probe = GameObject::Create("Probe")->AddComponent<InputProbe>();
     Step();
     PlatformEvent move;
     move.type = PlatformEventType::MouseMove;
@@ -249,24 +267,25 @@ TEST_F(WindowTest, ASynthesisedMouseClickArrivesAtItsPixel) {
     down.type = PlatformEventType::MouseDown;
     ASSERT_TRUE(platform->PushEvent(down));
     Step();
-    InputState& in = engine->input();
-    EXPECT_TRUE(in.GetMouseButtonDown(0));
-    EXPECT_EQ(in.mousePosition(), Vec2(300, 720 - 200));
-    ASSERT_EQ(in.touchCount(), 1);
-    EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Began);
-    EXPECT_EQ(in.GetTouch(0).position, Vec2(300, 520));
+    EXPECT_TRUE(probe->mouseDown);
+    EXPECT_EQ(probe->mouse, Vec2(300, 720 - 200));
+    ASSERT_EQ(probe->touches.size(), 1u);
+    EXPECT_EQ(probe->touches[0].phase, TouchPhase::Began);
+    EXPECT_EQ(probe->touches[0].position, Vec2(300, 520));
     PlatformEvent up = move;
     up.type = PlatformEventType::MouseUp;
     ASSERT_TRUE(platform->PushEvent(up));
     Step();
-    EXPECT_TRUE(in.GetMouseButtonUp(0));
-    EXPECT_FALSE(in.GetMouseButton(0));
+    EXPECT_TRUE(probe->mouseUp);
+    EXPECT_FALSE(probe->mouseHeld);
     PlatformEvent key;
     key.type = PlatformEventType::KeyDown;
     key.code = 'c';
     ASSERT_TRUE(platform->PushEvent(key));
     Step();
-    EXPECT_TRUE(in.GetKeyDown(99));
+    EXPECT_TRUE(probe->keyDown);
+    Step();
+    EXPECT_FALSE(probe->keyDown);  // an edge lasts one frame
 }
 
 TEST_F(WindowTest, AMirrorCameraShowsTheWorldFlippedLeftToRight) {
