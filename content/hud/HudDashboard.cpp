@@ -86,7 +86,7 @@ eng::GameObject* BuildDashboard(HudContext& c, eng::GameObject* controls) {
     ui.Picture("TutupJarum", rpm, {{0.5f, 0.5f}, {0, 0}, {22, 22}}, art::NeedleCap,
                eng::Color(1.0f));
     speedo->RPMText =
-        ui.Label("TeksPutaran", rpm, {{0.5f, 0.5f}, {0, -44}, {90, 18}}, "0", 13, style::kCaption);
+        ui.Label("TeksPutaran", rpm, {{0.5f, 0.5f}, {0, -44}, {90, 16}}, "0", 11, style::kCaption);
 
     eng::GameObject* speed = Dial(c, dashboard, kSpeedDial);
     ui.Label("Satuan", speed, {{0.5f, 0.5f}, {0, -36}, {60, 16}}, "km/h", 13, style::kCaption);

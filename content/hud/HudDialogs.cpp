@@ -37,7 +37,7 @@ void BuildDialogs(HudContext& c, eng::GameObject* canvas) {
                "Perjalanan selesai. Tonton iklan untuk ongkos tiga kali lipat?");
     WideButton(c, "TombolFinishYes", finish, {{0.5f, 0.0f}, {-140, 34}, {250, 68}}, style::kGo,
                "Ya, tiga kali", ui.CallIfPresent(tripObject, "GameManager", "TombolFinishYes"));
-    WideButton(c, "TombolFinishNo", finish, {{0.5f, 0.0f}, {140, 34}, {250, 68}}, style::kButton,
+    WideButton(c, "TombolFinishNo", finish, {{0.5f, 0.0f}, {140, 34}, {250, 68}}, style::kQuiet,
                "Tidak", ui.CallIfPresent(tripObject, "GameManager", "TombolFinishNo"));
     trip.PanelFinish = finish;
 

@@ -18,6 +18,7 @@ inline const eng::Color kIcon{1.0f, 1.0f, 1.0f, 0.95f};
 inline const eng::Color kCaption{0.82f, 0.86f, 0.9f, 1.0f};
 inline const eng::Color kAccent{0.98f, 0.76f, 0.12f, 1.0f};
 inline const eng::Color kGo{0.1f, 0.6f, 0.3f, 0.94f};
+inline const eng::Color kQuiet{0.3f, 0.36f, 0.45f, 0.95f};
 inline const eng::Color kStop{0.78f, 0.16f, 0.12f, 0.92f};
 inline const eng::Color kPanel{0.06f, 0.08f, 0.11f, 0.9f};
 inline const eng::Color kKeyText{0.08f, 0.1f, 0.13f, 1.0f};
