@@ -101,6 +101,7 @@ struct TrafficLoopOptions {
     float straight = 500.0f;  // length of each straight: the outer lanes end beyond 450
     float radius = 200.0f;    // of the half circles (and half the distance between straights)
     float pointSpacing = 20.0f;
+    bool crossTraffic = true;  // a two-lane open road through the crossroads, with its traffic
 };
 
 class TrafficLoopScene {
@@ -188,6 +189,7 @@ class TrafficLoopScene {
     GameManager* gameManager = nullptr;
     RecyclerManager* pools = nullptr;
     TrafficManager* loop = nullptr;
+    TrafficManager* cross = nullptr;  // the crossing road, when it carries traffic
     Perempatan* junctionKiri = nullptr;
     Perempatan* junctionKanan = nullptr;
     TrafficLightManager* lights = nullptr;
@@ -249,37 +251,49 @@ class TrafficLoopScene {
             p->transform().SetPosition(pts[i]);
             loop->pathPoint.push_back(p);
         }
+        if (options_.crossTraffic) {
+            // Out from near the bus, across the straight at x = +radius, to 440 from it.
+            eng::GameObject* c = engine_.CreateObject("JalanSilang");
+            c->transform().SetParent(&trafficHigh->transform(), false);
+            cross = c->AddComponent<TrafficManager>();
+            cross->numberOfWays = 2;
+            cross->lineSpacing = 3.0f;
+            for (float px = options_.radius - 160.0f; px <= 440.0f; px += options_.pointSpacing) {
+                eng::GameObject* p = engine_.CreateObject("Silang" + std::to_string(int(px)));
+                p->transform().SetParent(&c->transform(), false);
+                p->transform().SetPosition(eng::Vec3(px, 0, 0));
+                cross->pathPoint.push_back(p);
+            }
+        }
         engine_.EndBatch();
     }
 
-    /// A red head: a trigger across two lanes, 1 deep, whose near face (for traffic coming from
-    /// `-approach` along z) lies `gap` before the junction's middle.
-    eng::GameObject* RedHead(const std::string& name, eng::Transform& parent, float xFrom,
-                             float xTo, float approach) {
+    /// A red head: a trigger box tagged "LampuMerah", 3 tall, standing on the road.
+    eng::GameObject* RedHead(const std::string& name, eng::Transform& parent, eng::Vec2 center,
+                             eng::Vec2 size) {
         eng::GameObject* red = engine_.CreateObject(name);
         red->transform().SetParent(&parent, false);
         red->SetTag(tag::LampuMerah);
-        red->transform().SetPosition(eng::Vec3((xFrom + xTo) * 0.5f, 1.5f, -approach * 15.5f));
+        red->transform().SetPosition(eng::Vec3(center.x, 1.5f, center.y));
         auto* box = red->AddComponent<eng::BoxCollider>();
-        box->size = eng::Vec3(std::fabs(xTo - xFrom), 3.0f, 1.0f);
+        box->size = eng::Vec3(size.x, 3.0f, size.y);
         box->isTrigger = true;
         return red;
     }
 
-    /// One light set: heads 1 and 3 for the loop's two directions at the crossroads on the
-    /// straight x = +radius, z = 0; heads 2 and 4 for the crossing road's approaches.
-    Perempatan* LightSet(const std::string& name, bool forwardOnInside) {
+    /// One light set of the crossroads at (radius, 0): heads 1 and 3 for the loop going up (+z)
+    /// and down, heads 2 and 4 for the crossing road going out (+x) and in. `left` is the traffic
+    /// side: each head covers the two lanes of its direction, 1 deep, 12 before the crossing.
+    Perempatan* LightSet(const std::string& name, bool left) {
         eng::GameObject* set = engine_.CreateObject(name);
-        const float x = options_.radius, w = 2.0f * 3.0f + 4.0f;
+        const float x = options_.radius, w = 10.0f, h = w * 0.5f;
+        // On a left-hand road traffic going up keeps to the lower x, traffic going out to +z.
+        const float up = left ? -h : h, out = left ? h : -h;
         auto* j = set->AddComponent<Perempatan>();
-        // Traffic up the straight (+z) keeps to the inside (lower x) on a left-hand road.
-        const float upFrom = forwardOnInside ? x - w : x, upTo = forwardOnInside ? x : x + w;
-        const float downFrom = forwardOnInside ? x : x - w, downTo = forwardOnInside ? x + w : x;
-        j->Merah1 = RedHead("Merah1", set->transform(), upFrom, upTo, 1.0f);
-        j->Merah3 = RedHead("Merah3", set->transform(), downFrom, downTo, -1.0f);
-        // The crossing road's heads stand beside it, clear of the loop's lanes.
-        j->Merah2 = RedHead("Merah2", set->transform(), x - 30.0f, x - 20.0f, 0.0f);
-        j->Merah4 = RedHead("Merah4", set->transform(), x + 20.0f, x + 30.0f, 0.0f);
+        j->Merah1 = RedHead("Merah1", set->transform(), {x + up, -12.5f}, {w, 1.0f});
+        j->Merah2 = RedHead("Merah2", set->transform(), {x - 12.5f, out}, {1.0f, w});
+        j->Merah3 = RedHead("Merah3", set->transform(), {x - up, 12.5f}, {w, 1.0f});
+        j->Merah4 = RedHead("Merah4", set->transform(), {x + 12.5f, -out}, {1.0f, w});
         for (int k = 1; k <= 4; ++k) {
             eng::GameObject* g = engine_.CreateObject("Hijau" + std::to_string(k));
             g->transform().SetParent(&set->transform(), false);
