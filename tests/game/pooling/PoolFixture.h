@@ -71,8 +71,8 @@ class PoolTest : public ::testing::Test {
         engine().DestroyImmediate(o);
         return t;
     }
-    static RecycleBin Pool(const std::string& label, std::shared_ptr<eng::Template> t,
-                           int maxItems, int preAllocate = 0) {
+    static RecycleBin Pool(const std::string& label, std::shared_ptr<eng::Template> t, int maxItems,
+                           int preAllocate = 0) {
         RecycleBin bin;
         bin.label = label;
         bin.Template = std::move(t);

@@ -51,8 +51,8 @@ TEST_F(PoolTest, PreallocationMakesOneCopyPerFrameAndNeverPassesMaxItems) {
 }
 
 TEST_F(PoolTest, APoolWithoutItemsOrWithoutTemplateNeverCreatesAnything) {
-    RecyclerManager* m = MakeManager(
-        {Pool("None", MakeTemplate("Sedan"), 0, 2), Pool("Empty", nullptr, 5, 2)});
+    RecyclerManager* m =
+        MakeManager({Pool("None", MakeTemplate("Sedan"), 0, 2), Pool("Empty", nullptr, 5, 2)});
     world.StepFrames(3);
     for (const char* label : {"None", "Empty"})
         EXPECT_EQ(m->SpawnByLabel(label, Vec3(0), eng::math::kIdentity), nullptr) << label;
@@ -86,7 +86,7 @@ TEST_F(PoolTest, HandingOutPlacesAndSwitchesOnBeforeOnSpawnAndHandingBackCallsOn
     ASSERT_TRUE(fx);
     // The copy is made on demand, stored (switched off) and then handed out.
     EXPECT_EQ(PoolWatcher::log, (std::vector<std::string>{"enable", "recycle on", "disable",
-                                                           "enable", "spawn on 3,4,5"}));
+                                                          "enable", "spawn on 3,4,5"}));
     EXPECT_NEAR(fx->transform().eulerAngles().y, 90.0f, 1e-3f);
     PoolWatcher::log.clear();
     Recycle(fx);
@@ -111,13 +111,14 @@ TEST_F(PoolTest, CopiesAreMadeUnderTheirParentAndTheirCreationPassesThroughTheSt
     eng::GameObject* a = m->SpawnByLabel("Car", Vec3(0), eng::math::kIdentity);
     ASSERT_TRUE(a);
     EXPECT_EQ(a->transform().parent(), nullptr);
-    EXPECT_EQ(m->Pools[0].ObjectCount(), 1) << "the copy destroyed with its parent no longer counts";
+    EXPECT_EQ(m->Pools[0].ObjectCount(), 1)
+        << "the copy destroyed with its parent no longer counts";
 }
 
 TEST_F(PoolTest, EmptyAndDuplicateLabelsAreReportedAndTheirPoolsIgnored) {
     auto sedan = MakeTemplate("Sedan");
-    RecyclerManager* m = MakeManager(
-        {Pool("Bus", sedan, 2, 1), Pool("", sedan, 2, 1), Pool("BUS", sedan, 2, 1)});
+    RecyclerManager* m =
+        MakeManager({Pool("Bus", sedan, 2, 1), Pool("", sedan, 2, 1), Pool("BUS", sedan, 2, 1)});
     EXPECT_TRUE(world.Logged(
         "[RecyclerManager] Empty label detected, please specify a label for your Pools"));
     EXPECT_TRUE(world.Logged(
@@ -157,8 +158,8 @@ TEST_F(PoolTest, ObjectsNoPoolHandedOutAndHandBacksIntoAFullPoolAreLeftAsTheyAre
 }
 
 TEST_F(PoolTest, ClearingAPoolForgetsItsCopiesAndDestroysThemOnlyWhenAsked) {
-    RecyclerManager* m = MakeManager({Pool("Keep", MakeTemplate("Sedan"), 3, 3),
-                                      Pool("Drop", MakeTemplate("Van"), 3, 3)});
+    RecyclerManager* m = MakeManager(
+        {Pool("Keep", MakeTemplate("Sedan"), 3, 3), Pool("Drop", MakeTemplate("Van"), 3, 3)});
     world.StepFrames(3);
     ASSERT_EQ(m->Pools[0].StoredCount(), 3);
     m->Pools[0].ClearRecycleBin(false);
