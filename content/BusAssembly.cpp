@@ -50,8 +50,8 @@ eng::GameObject* AssembleBus(ModelKit& kit, int carID, const BusModelLayout& lay
     lamp->LampuStroboOff = kit.Get<eng::Material>(asset::StrobeOff);
     lamp->LampuStroboOn = kit.Get<eng::Material>(asset::StrobeOn);
     view->carID = carID;
-    view->viewDistance = 12.0f;
-    view->viewHeight = 4.0f;
+    view->viewDistance = 18.0f;
+    view->viewHeight = 6.0f;
 
     eng::Transform* riders = root->transform().Find("PenumpangPoint");
     eng::Transform* goods = root->transform().Find("BarangPoint");

@@ -185,7 +185,7 @@ TEST_F(PlaySceneWindowTest, TheScreenshotShowsTheHudOverTheBusOnTheRoad) {
             centroid += Vec2(x, y);
             paint = {paint.r + a.r, paint.g + a.g, paint.b + a.b};
         }
-    ASSERT_GT(changed, full.width * full.height / 20) << "the bus covers a good part of the view";
+    ASSERT_GT(changed, full.width * full.height / 40) << "the bus covers a fair part of the chase view";
     centroid /= static_cast<float>(changed);
     EXPECT_LT(glm::length(centroid - Vec2(onScreen.x, onScreen.y)), 200.0f);
     EXPECT_GT(paint.b, paint.r * 1.5f) << "blue paint";
