@@ -73,7 +73,8 @@ public:
     // ---- engine bookkeeping (not for game code) ----
     bool awakened() const { return awakened_; }
     bool started() const { return started_; }
-    bool destroyed() const { return destroyed_; }
+    /// True from the moment Destroy is asked for (the component goes at the end of the frame).
+    bool destroyed() const { return destroyed_ || pendingDestroy_; }
     bool enabledRuntime() const { return enabledRuntime_; }
 
 private:
@@ -85,6 +86,7 @@ private:
     bool started_ = false;
     bool enabledRuntime_ = false;  // OnEnable ran and OnDisable has not yet
     bool destroyed_ = false;
+    bool pendingDestroy_ = false;
 };
 
 /// A component that can be switched on and off; every component can, so this is a plain alias.

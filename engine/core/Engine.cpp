@@ -219,7 +219,8 @@ void Engine::Destroy(GameObject* object, float delay) {
 }
 
 void Engine::Destroy(Component* component) {
-    if (!component || component->destroyed_) return;
+    if (!component || component->destroyed()) return;
+    component->pendingDestroy_ = true;  // lookups no longer find it
     componentDestroyQueue_.push_back(component);
 }
 

@@ -114,6 +114,18 @@ TEST_F(LifecycleTest, DestructionIsDeferredToTheEndOfTheFrame) {
     EXPECT_TRUE(engine.activeScene()->rootObjects().empty());
 }
 
+TEST_F(LifecycleTest, ADestroyedComponentIsNotFoundAtOnceAndGoesAtTheEndOfTheFrame) {
+    GameObject* o = GameObject::Create("A");
+    auto* r = o->AddComponent<Recorder>();
+    engine.Frame(0.02f);
+    Destroy(r);
+    EXPECT_EQ(o->GetComponent<Recorder>(), nullptr);
+    EXPECT_EQ(Count("r.OnDestroy"), 0);
+    engine.Frame(0.02f);
+    EXPECT_EQ(Count("r.OnDestroy"), 1);
+    EXPECT_TRUE(o->components().empty());
+}
+
 TEST_F(LifecycleTest, DisablingAComponentStopsUpdatesAndEnablingStartsIt) {
     GameObject* o = GameObject::Create("A");
     auto* r = o->AddComponent<Recorder>();
