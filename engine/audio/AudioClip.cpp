@@ -28,29 +28,29 @@ bool AudioClip::Check(const std::string& name, size_t samples, int channels, int
     return true;
 }
 
-std::shared_ptr<AudioClip> AudioClip::FromFloat(std::string name, std::vector<float> samples,
-                                                int channels, int frequency) {
-    if (!Check(name, samples.size(), channels, frequency)) return nullptr;
+std::shared_ptr<AudioClip> AudioClip::Make(std::string name, size_t samples, int channels,
+                                           int frequency, SampleFormat format) {
+    if (!Check(name, samples, channels, frequency)) return nullptr;
     std::shared_ptr<AudioClip> c(new AudioClip());
     c->SetName(std::move(name));
     c->channels_ = channels;
     c->frequency_ = frequency;
-    c->format_ = SampleFormat::Float32;
-    c->frames_ = static_cast<int64_t>(samples.size() / static_cast<size_t>(channels));
-    c->float_ = std::move(samples);
+    c->format_ = format;
+    c->frames_ = static_cast<int64_t>(samples / static_cast<size_t>(channels));
+    return c;
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromFloat(std::string name, std::vector<float> samples,
+                                                int channels, int frequency) {
+    auto c = Make(std::move(name), samples.size(), channels, frequency, SampleFormat::Float32);
+    if (c) c->float_ = std::move(samples);
     return c;
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromPcm16(std::string name, std::vector<int16_t> samples,
                                                 int channels, int frequency) {
-    if (!Check(name, samples.size(), channels, frequency)) return nullptr;
-    std::shared_ptr<AudioClip> c(new AudioClip());
-    c->SetName(std::move(name));
-    c->channels_ = channels;
-    c->frequency_ = frequency;
-    c->format_ = SampleFormat::Pcm16;
-    c->frames_ = static_cast<int64_t>(samples.size() / static_cast<size_t>(channels));
-    c->pcm16_ = std::move(samples);
+    auto c = Make(std::move(name), samples.size(), channels, frequency, SampleFormat::Pcm16);
+    if (c) c->pcm16_ = std::move(samples);
     return c;
 }
 

@@ -41,6 +41,9 @@ class AudioClip : public Asset {
   private:
     AudioClip() = default;
     static bool Check(const std::string& name, size_t samples, int channels, int frequency);
+    /// A checked clip with its header set and no samples yet; null (one error line) if bad.
+    static std::shared_ptr<AudioClip> Make(std::string name, size_t samples, int channels,
+                                           int frequency, SampleFormat format);
 
     int channels_ = 1;
     int frequency_ = 44100;
