@@ -18,7 +18,7 @@ namespace trayek {
 namespace {
 
 class RuntimeHost : public ConsoleHost {
-public:
+  public:
     explicit RuntimeHost(eng::Runtime& rt) : rt_(rt) {}
     eng::Engine& engine() override { return rt_.engine(); }
     void StepFrames(int frames) override {
@@ -30,7 +30,7 @@ public:
     bool Screenshot(const std::string& path) override { return rt_.Screenshot(path); }
     int64_t stepped = 0;
 
-private:
+  private:
     eng::Runtime& rt_;
 };
 
@@ -91,9 +91,10 @@ int RunApp(const AppOptions& o) {
         limited = true;
     }
     if (limited) {
-        int frames = options.frames >= 0
-                         ? options.frames
-                         : static_cast<int>(std::ceil(options.seconds / ro.headlessFrameTime - 1e-4));
+        int frames =
+            options.frames >= 0
+                ? options.frames
+                : static_cast<int>(std::ceil(options.seconds / ro.headlessFrameTime - 1e-4));
         host.StepFrames(frames);
     } else if (!ro.headless) {
         while (runtime.running()) host.StepFrames(1);

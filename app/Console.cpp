@@ -101,7 +101,9 @@ Console::Console(ConsoleHost& host, std::ostream& out)
     logSinkId_ = eng::Log::AddSink(log_);
 }
 
-Console::~Console() { eng::Log::RemoveSink(logSinkId_); }
+Console::~Console() {
+    eng::Log::RemoveSink(logSinkId_);
+}
 
 bool Console::Fail(const std::string& message) {
     error_ = message;
@@ -143,13 +145,16 @@ eng::Component* FindComponent(eng::GameObject& o, const std::string& type) {
     return nullptr;
 }
 
-bool ReadField(eng::GameObject& o, const std::string& fieldPath, nlohmann::json& out, std::string& why) {
+bool ReadField(eng::GameObject& o, const std::string& fieldPath, nlohmann::json& out,
+               std::string& why) {
     size_t dot = fieldPath.find('.');
-    if (dot == std::string::npos) return why = "expected TYPE.FIELD, got \"" + fieldPath + "\"", false;
+    if (dot == std::string::npos)
+        return why = "expected TYPE.FIELD, got \"" + fieldPath + "\"", false;
     eng::Component* c = FindComponent(o, fieldPath.substr(0, dot));
     if (!c) return why = "\"" + o.name() + "\" has no component " + fieldPath.substr(0, dot), false;
     const eng::FieldInfo* f = eng::TypeRegistry::Get().Of(*c)->FindField(fieldPath.substr(dot + 1));
-    if (!f) return why = fieldPath.substr(0, dot) + " has no field " + fieldPath.substr(dot + 1), false;
+    if (!f)
+        return why = fieldPath.substr(0, dot) + " has no field " + fieldPath.substr(dot + 1), false;
     eng::WriteContext ctx;
     ctx.objectRef = [](const eng::GameObject* g) -> nlohmann::json {
         return g ? nlohmann::json(g->name()) : nlohmann::json(nullptr);
@@ -173,7 +178,9 @@ bool Console::Check(const std::vector<std::string>& w, size_t i, std::string& wh
         eng::GameObject* o = FindPath(e, w[i + 1]);
         if (!o) return why = "no object \"" + w[i + 1] + "\"", false;
         if (o->activeInHierarchy() != want)
-            return why = "\"" + w[i + 1] + "\" is " + (o->activeInHierarchy() ? "active" : "inactive"), false;
+            return why = "\"" + w[i + 1] + "\" is " +
+                         (o->activeInHierarchy() ? "active" : "inactive"),
+                   false;
         return true;
     }
     if (kind == "exists" && need(2)) {
@@ -181,7 +188,8 @@ bool Console::Check(const std::vector<std::string>& w, size_t i, std::string& wh
         return true;
     }
     if (kind == "log" && need(2)) {
-        if (!log_->Contains(w[i + 1])) return why = "the log has no line with \"" + w[i + 1] + "\"", false;
+        if (!log_->Contains(w[i + 1]))
+            return why = "the log has no line with \"" + w[i + 1] + "\"", false;
         return true;
     }
     if (kind == "near" && need(6)) {
@@ -199,7 +207,9 @@ bool Console::Check(const std::vector<std::string>& w, size_t i, std::string& wh
     if (kind == "key" && need(4)) {
         nlohmann::json v = KeyValue(w[i + 1]);
         if (!Compare(v, w[i + 2], w[i + 3]))
-            return why = "key " + w[i + 1] + " is " + v.dump() + ", wanted " + w[i + 2] + " " + w[i + 3], false;
+            return why = "key " + w[i + 1] + " is " + v.dump() + ", wanted " + w[i + 2] + " " +
+                         w[i + 3],
+                   false;
         return true;
     }
     if (kind == "field" && need(5)) {
@@ -208,7 +218,8 @@ bool Console::Check(const std::vector<std::string>& w, size_t i, std::string& wh
         nlohmann::json v;
         if (!ReadField(*o, w[i + 2], v, why)) return false;
         if (!Compare(v, w[i + 3], w[i + 4]))
-            return why = w[i + 2] + " is " + v.dump() + ", wanted " + w[i + 3] + " " + w[i + 4], false;
+            return why = w[i + 2] + " is " + v.dump() + ", wanted " + w[i + 3] + " " + w[i + 4],
+                   false;
         return true;
     }
     return why = "unknown or incomplete condition \"" + kind + "\"", false;
@@ -225,9 +236,11 @@ bool Console::Wait(const std::vector<std::string>& w) {
     double start = e.time().unscaledTime;
     std::string why;
     while (!Check(cond, 1, why)) {
-        if (why.rfind("unknown", 0) == 0 || why.rfind("missing", 0) == 0 || why.rfind("expected", 0) == 0)
+        if (why.rfind("unknown", 0) == 0 || why.rfind("missing", 0) == 0 ||
+            why.rfind("expected", 0) == 0)
             return Fail(why);
-        if (e.time().unscaledTime - start > timeout) return Fail("timed out after " + std::to_string(timeout) + " s: " + why);
+        if (e.time().unscaledTime - start > timeout)
+            return Fail("timed out after " + std::to_string(timeout) + " s: " + why);
         host_.StepFrames(1);
         if (e.quitRequested()) return Fail("the game quit while waiting: " + why);
     }
@@ -282,12 +295,17 @@ bool Console::Execute(const std::string& line) {
             if (w[2] == "down" || w[2] == "tap") e.input().SetKey(code, true);
             if (w[2] == "tap") host_.StepFrames(1);
             if (w[2] == "up" || w[2] == "tap") e.input().SetKey(code, false);
-            if (w[2] != "down" && w[2] != "up" && w[2] != "tap") return Fail("expected down, up or tap");
+            if (w[2] != "down" && w[2] != "up" && w[2] != "tap")
+                return Fail("expected down, up or tap");
         } else if (cmd == "setkey" && argc == 3) {
-            if (w[1] == "int") eng::PlayerPrefs::SetInt(w[2], std::stoi(w[3]));
-            else if (w[1] == "float") eng::PlayerPrefs::SetFloat(w[2], std::stof(w[3]));
-            else if (w[1] == "string") eng::PlayerPrefs::SetString(w[2], w[3]);
-            else return Fail("expected int, float or string, got \"" + w[1] + "\"");
+            if (w[1] == "int")
+                eng::PlayerPrefs::SetInt(w[2], std::stoi(w[3]));
+            else if (w[1] == "float")
+                eng::PlayerPrefs::SetFloat(w[2], std::stof(w[3]));
+            else if (w[1] == "string")
+                eng::PlayerPrefs::SetString(w[2], w[3]);
+            else
+                return Fail("expected int, float or string, got \"" + w[1] + "\"");
         } else if (cmd == "delkeys" && argc == 0) {
             eng::PlayerPrefs::DeleteAll();
         } else if (cmd == "getkey" && argc == 1) {

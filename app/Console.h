@@ -20,7 +20,7 @@ namespace trayek {
 
 /// What the console needs from the program that runs the game.
 class ConsoleHost {
-public:
+  public:
     virtual ~ConsoleHost() = default;
     /// The running engine.
     virtual eng::Engine& engine() = 0;
@@ -31,7 +31,7 @@ public:
 };
 
 class Console {
-public:
+  public:
     Console(ConsoleHost& host, std::ostream& out);
     ~Console();
 
@@ -44,7 +44,7 @@ public:
     /// Finds an object by a path of names from a root ("Canvas/Panel/Button"), active or not.
     static eng::GameObject* FindPath(eng::Engine& engine, const std::string& path);
 
-private:
+  private:
     bool Fail(const std::string& message);
     bool Wait(const std::vector<std::string>& args);
     bool Check(const std::vector<std::string>& words, size_t from, std::string& why);

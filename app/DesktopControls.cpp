@@ -21,16 +21,22 @@ struct Switch {
 
 // The HUD's switches: a key press calls the same handler as the button.
 constexpr Switch kSwitches[] = {
-    {'l', nullptr, "TombolLampuUtama"},          {'j', nullptr, "TombolLampuJauh"},
-    {'q', "joystick 1 button 4", "TombolLampuKiri"}, {'e', "joystick 1 button 5", "TombolLampuKanan"},
-    {'x', nullptr, "TombolLampuHazard"},         {'k', "joystick 1 button 3", "TombolHorn"},
-    {'t', nullptr, "TombolSpecialHorn"},         {'i', nullptr, "TombolWiper"},
-    {'o', nullptr, "BukaPintuKiri"},             {'p', nullptr, "BukaPintuKanan"},
+    {'l', nullptr, "TombolLampuUtama"},
+    {'j', nullptr, "TombolLampuJauh"},
+    {'q', "joystick 1 button 4", "TombolLampuKiri"},
+    {'e', "joystick 1 button 5", "TombolLampuKanan"},
+    {'x', nullptr, "TombolLampuHazard"},
+    {'k', "joystick 1 button 3", "TombolHorn"},
+    {'t', nullptr, "TombolSpecialHorn"},
+    {'i', nullptr, "TombolWiper"},
+    {'o', nullptr, "BukaPintuKiri"},
+    {'p', nullptr, "BukaPintuKanan"},
     {'b', "joystick 1 button 2", "AngkutPenumpang"},
 };
 
 bool Held(int key, int alt, const char* pad) {
-    return eng::Input::GetKey(key) || (alt && eng::Input::GetKey(alt)) || (pad && eng::Input::GetKey(pad));
+    return eng::Input::GetKey(key) || (alt && eng::Input::GetKey(alt)) ||
+           (pad && eng::Input::GetKey(pad));
 }
 
 }  // namespace
@@ -88,7 +94,8 @@ void DesktopControls::Install(eng::Engine& engine) {
 }
 
 void DesktopControls::Register() {
-    eng::Reflect<DesktopControls>("DesktopControls").Field("wheelTurnSpeed", &DesktopControls::wheelTurnSpeed);
+    eng::Reflect<DesktopControls>("DesktopControls")
+        .Field("wheelTurnSpeed", &DesktopControls::wheelTurnSpeed);
 }
 
 }  // namespace trayek

@@ -7,7 +7,7 @@
 namespace trayek {
 
 class DesktopControls : public eng::Component {
-public:
+  public:
     /// Degrees per second the keys turn the on-screen wheel.
     float wheelTurnSpeed = 540.0f;
 
@@ -20,7 +20,7 @@ public:
     /// One line per binding, for --help and the README.
     static const char* kBindings;
 
-private:
+  private:
     bool pedalsHeld_ = false;  // the keys own the pedal amounts while they are down
     bool steering_ = false;
     float keyAngle_ = 0.0f;

@@ -23,7 +23,9 @@ void RegisterPackageTypes() {
     eng::RegisterWaypointTypes();
 }
 
-void RegisterGameAssets(eng::Engine& engine) { content::RegisterContentAssets(engine); }
+void RegisterGameAssets(eng::Engine& engine) {
+    content::RegisterContentAssets(engine);
+}
 
 std::string DefaultContentDir() {
     if (const char* env = std::getenv("TRAYEK_CONTENT_DIR"); env && *env) return env;

@@ -23,7 +23,7 @@ namespace {
 
 /// Turns its object about the vertical axis; the button toggles it.
 class SampleSpinner : public eng::Component {
-public:
+  public:
     float degreesPerSecond = 90.0f;
     bool spinning = true;
     eng::Text* label = nullptr;
@@ -34,14 +34,15 @@ public:
         transform().Rotate({0, degreesPerSecond * eng::Time::deltaTime(), 0});
         angle_ += degreesPerSecond * eng::Time::deltaTime();
         turns = static_cast<int>(angle_ / 360.0f);
-        if (label) label->SetText("Turns: " + std::to_string(turns) + (spinning ? "" : " (stopped)"));
+        if (label)
+            label->SetText("Turns: " + std::to_string(turns) + (spinning ? "" : " (stopped)"));
     }
     void Toggle() {
         spinning = !spinning;
         eng::Log::Info(spinning ? "sample: spinning" : "sample: stopped");
     }
 
-private:
+  private:
     float angle_ = 0.0f;
 };
 

@@ -6,7 +6,7 @@
 namespace {
 
 class Ticker : public eng::Component {
-public:
+  public:
     float value = 0;
     void Update() override { value += eng::Time::deltaTime(); }
 };
@@ -30,8 +30,10 @@ void BM_EngineFrame(benchmark::State& state) {
     int counter = 0;
     for (int i = 0; i < 2000; ++i) {
         auto* t = eng::GameObject::Create("Obj" + std::to_string(i))->AddComponent<Ticker>();
-        if (i < 250) t->StartRoutine(Spin(counter));
-        else if (i < 500) t->StartRoutine(Wait(counter));
+        if (i < 250)
+            t->StartRoutine(Spin(counter));
+        else if (i < 500)
+            t->StartRoutine(Wait(counter));
     }
     engine.RunFrames(2);
     for (auto _ : state) engine.Frame(1.0f / 60.0f);

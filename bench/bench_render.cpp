@@ -30,7 +30,8 @@ std::shared_ptr<TerrainData> Tile() {
     std::vector<float> h(static_cast<size_t>(n) * n);
     for (int z = 0; z < n; ++z)
         for (int x = 0; x < n; ++x)
-            h[static_cast<size_t>(z) * n + x] = 0.1f + 0.04f * std::sin(x * 0.02f) * std::cos(z * 0.015f);
+            h[static_cast<size_t>(z) * n + x] =
+                0.1f + 0.04f * std::sin(x * 0.02f) * std::cos(z * 0.015f);
     d->SetHeights(std::move(h));
     d->layers[0].tint = Color(0.3f, 0.6f, 0.2f, 1);
     return d;
@@ -45,8 +46,9 @@ Camera* BuildScene(Engine& engine) {
     GameObject* ground = engine.CreateObject("Terrain");
     auto* terrain = ground->AddComponent<Terrain>();
     terrain->terrainData = Tile();
-    std::shared_ptr<Mesh> meshes[] = {Primitives::Box(Vec3(1, 3, 1)), Primitives::Cylinder(0.2f, 6, 12),
-                                      Primitives::Sphere(1.5f, 12, 8), Primitives::Box(Vec3(4, 2, 0.2f))};
+    std::shared_ptr<Mesh> meshes[] = {
+        Primitives::Box(Vec3(1, 3, 1)), Primitives::Cylinder(0.2f, 6, 12),
+        Primitives::Sphere(1.5f, 12, 8), Primitives::Box(Vec3(4, 2, 0.2f))};
     std::shared_ptr<Material> mats[] = {Material::Make("Wood", Color(0.5f, 0.35f, 0.2f, 1)),
                                         Material::Make("Paint", Color(0.9f, 0.9f, 0.85f, 1))};
     for (int i = 0; i < 2000; ++i) {
@@ -79,7 +81,8 @@ void Report(benchmark::State& state, const RenderSystem& r) {
 void BM_RenderFrame_BuildAndSubmit_Recording(benchmark::State& state) {
     Log::SetTerminalEnabled(false);
     Engine engine;
-    auto* r = engine.AddSystem(std::make_unique<RenderSystem>(engine, std::make_unique<NullRenderBackend>()));
+    auto* r = engine.AddSystem(
+        std::make_unique<RenderSystem>(engine, std::make_unique<NullRenderBackend>()));
     BuildScene(engine);
     engine.RunFrames(2);  // terrain chunks are built on first sight
     for (auto _ : state) r->Render();
@@ -93,7 +96,8 @@ void BM_RenderFrame_FirstSightOfTheTile(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto engine = std::make_unique<Engine>();
-        auto* r = engine->AddSystem(std::make_unique<RenderSystem>(*engine, std::make_unique<NullRenderBackend>()));
+        auto* r = engine->AddSystem(
+            std::make_unique<RenderSystem>(*engine, std::make_unique<NullRenderBackend>()));
         BuildScene(*engine);
         state.ResumeTiming();
         r->Render();
@@ -137,10 +141,14 @@ void GlFrame(benchmark::State& state, bool finish) {
     Report(state, *r);
 }
 
-void BM_RenderFrame_BuildAndSubmit_GL(benchmark::State& state) { GlFrame(state, false); }
+void BM_RenderFrame_BuildAndSubmit_GL(benchmark::State& state) {
+    GlFrame(state, false);
+}
 BENCHMARK(BM_RenderFrame_BuildAndSubmit_GL)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_RenderFrame_WholeFrame_GL_Mesa(benchmark::State& state) { GlFrame(state, true); }
+void BM_RenderFrame_WholeFrame_GL_Mesa(benchmark::State& state) {
+    GlFrame(state, true);
+}
 BENCHMARK(BM_RenderFrame_WholeFrame_GL_Mesa)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

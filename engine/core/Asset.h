@@ -9,17 +9,17 @@
 namespace eng {
 
 class Asset {
-public:
+  public:
     virtual ~Asset() = default;
     const std::string& name() const { return name_; }
     void SetName(std::string n) { name_ = std::move(n); }
 
-private:
+  private:
     std::string name_;
 };
 
 class AssetLibrary {
-public:
+  public:
     /// Adds or replaces the asset of the same name and kind.
     void Add(std::shared_ptr<Asset> asset);
     template <class T>
@@ -41,7 +41,7 @@ public:
     size_t size() const;
     void Clear() { byName_.clear(); }
 
-private:
+  private:
     std::map<std::string, std::vector<std::shared_ptr<Asset>>> byName_;
 };
 

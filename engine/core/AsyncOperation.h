@@ -5,7 +5,7 @@
 namespace eng {
 
 class AsyncOperation {
-public:
+  public:
     virtual ~AsyncOperation() = default;
     /// 0..1; a scene load waiting for activation stays at 0.9.
     float progress() const { return progress_; }
@@ -22,7 +22,7 @@ public:
         if (completed) completed();
     }
 
-private:
+  private:
     float progress_ = 0.0f;
     bool done_ = false;
 };

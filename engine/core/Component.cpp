@@ -5,17 +5,25 @@
 
 namespace eng {
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-const std::string& Component::name() const { return gameObject_->name(); }
-bool Component::CompareTag(std::string_view tag) const { return gameObject_->CompareTag(tag); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
+const std::string& Component::name() const {
+    return gameObject_->name();
+}
+bool Component::CompareTag(std::string_view tag) const {
+    return gameObject_->CompareTag(tag);
+}
 
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
     Engine& e = gameObject_->engine();
     if (!gameObject_->activeInHierarchy() || e.inBatch() || destroyed_) return;
-    if (on) e.WakeComponent(*this);
-    else e.DisableComponent(*this);
+    if (on)
+        e.WakeComponent(*this);
+    else
+        e.DisableComponent(*this);
 }
 
 bool Component::isActiveAndEnabled() const {
@@ -25,8 +33,12 @@ bool Component::isActiveAndEnabled() const {
 RoutineHandle Component::StartRoutine(Routine routine) {
     return gameObject_->engine().scheduler().Start(this, std::move(routine));
 }
-void Component::StopRoutine(RoutineHandle handle) { gameObject_->engine().scheduler().Stop(handle); }
-void Component::StopAllRoutines() { gameObject_->engine().scheduler().StopAll(this); }
+void Component::StopRoutine(RoutineHandle handle) {
+    gameObject_->engine().scheduler().Stop(handle);
+}
+void Component::StopAllRoutines() {
+    gameObject_->engine().scheduler().StopAll(this);
+}
 
 void Component::Invoke(const std::string& method, float delay) {
     Engine& e = gameObject_->engine();
@@ -36,7 +48,9 @@ void Component::InvokeRepeating(const std::string& method, float delay, float ra
     Engine& e = gameObject_->engine();
     e.scheduler().Invoke(this, method, e.time().time + delay, rate);
 }
-void Component::CancelInvoke() { gameObject_->engine().scheduler().CancelInvoke(this); }
+void Component::CancelInvoke() {
+    gameObject_->engine().scheduler().CancelInvoke(this);
+}
 void Component::CancelInvoke(const std::string& method) {
     gameObject_->engine().scheduler().CancelInvoke(this, method);
 }

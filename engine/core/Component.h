@@ -14,11 +14,11 @@ namespace eng {
 
 class GameObject;
 class Transform;
-class Collider;   // engine/physics
-struct Collision; // engine/physics
+class Collider;    // engine/physics
+struct Collision;  // engine/physics
 
 class Component {
-public:
+  public:
     Component() = default;
     virtual ~Component() = default;
     Component(const Component&) = delete;
@@ -77,7 +77,7 @@ public:
     bool destroyed() const { return destroyed_ || pendingDestroy_; }
     bool enabledRuntime() const { return enabledRuntime_; }
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     GameObject* gameObject_ = nullptr;

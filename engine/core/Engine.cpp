@@ -52,8 +52,12 @@ Engine& Engine::Current() {
     }
     return *g_current;
 }
-Engine* Engine::CurrentOrNull() { return g_current; }
-void Engine::MakeCurrent() { g_current = this; }
+Engine* Engine::CurrentOrNull() {
+    return g_current;
+}
+void Engine::MakeCurrent() {
+    g_current = this;
+}
 
 void Engine::InsertSystem(std::unique_ptr<System> system) {
     systems_.push_back(std::move(system));
@@ -90,7 +94,8 @@ void Engine::UnloadSceneNow(Scene* scene) {
     std::vector<GameObject*> roots = scene->roots_;
     for (GameObject* r : roots) DestroyImmediate(r);
     scene->loaded_ = false;
-    auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](const auto& s) { return s.get() == scene; });
+    auto it = std::find_if(scenes_.begin(), scenes_.end(),
+                           [&](const auto& s) { return s.get() == scene; });
     std::unique_ptr<Scene> keep = std::move(*it);
     scenes_.erase(it);
     if (activeScene_ == scene) {
@@ -132,7 +137,9 @@ GameObject* Engine::CreateObject(std::string name, Scene* scene) {
     return o;
 }
 
-void Engine::RegisterComponent(Component* c) { components_.push_back(c); }
+void Engine::RegisterComponent(Component* c) {
+    components_.push_back(c);
+}
 
 void Engine::WakeComponent(Component& c) {
     if (c.destroyed_) return;
@@ -148,7 +155,9 @@ void Engine::WakeComponent(Component& c) {
     }
 }
 
-void Engine::EnableComponent(Component& c) { WakeComponent(c); }
+void Engine::EnableComponent(Component& c) {
+    WakeComponent(c);
+}
 
 void Engine::DisableComponent(Component& c) {
     if (!c.enabledRuntime_) return;
@@ -193,7 +202,9 @@ void Engine::OnHierarchyDeactivated(GameObject& root) {
     }
 }
 
-void Engine::BeginBatch() { ++batchDepth_; }
+void Engine::BeginBatch() {
+    ++batchDepth_;
+}
 
 void Engine::EndBatch() {
     if (batchDepth_ == 0 || --batchDepth_ > 0) return;
@@ -286,8 +297,10 @@ void Engine::ProcessDestroyQueue() {
             c->destroyed_ = true;
             scheduler_.StopAll(c);
             scheduler_.CancelInvoke(c);
-            std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
-            std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
+            std::replace(components_.begin(), components_.end(), c,
+                         static_cast<Component*>(nullptr));
+            std::replace(pendingStart_.begin(), pendingStart_.end(), c,
+                         static_cast<Component*>(nullptr));
             o->components_.erase(it);
         }
     }

@@ -23,14 +23,14 @@ struct EngineConfig {
     uint32_t seed = 12345;
     float fixedDeltaTime = 0.02f;
     float headlessFrameTime = 1.0f / 60.0f;  // the frame time of RunFrames/RunSeconds
-    std::string contentDir;  // built scenes, templates and assets
-    std::string dataDir;     // the settings store and the log
+    std::string contentDir;                  // built scenes, templates and assets
+    std::string dataDir;                     // the settings store and the log
 };
 
 /// A backend service stepped by the frame loop (physics, rendering, audio, UI, platform, scenes).
 /// Each phase runs the systems in ascending `order`.
 class System {
-public:
+  public:
     virtual ~System() = default;
     /// Order among systems within each phase (lower first).
     virtual int order() const { return 0; }
@@ -49,7 +49,7 @@ public:
 };
 
 class Engine {
-public:
+  public:
     explicit Engine(EngineConfig config = {});
     ~Engine();
     Engine(const Engine&) = delete;
@@ -150,7 +150,7 @@ public:
     void RemoveRoot(GameObject* object);
     bool inBatch() const { return batchDepth_ > 0; }
 
-private:
+  private:
     void InsertSystem(std::unique_ptr<System> system);
     void RunFixedSteps(float dt);
     void RunStarts();

@@ -14,8 +14,12 @@ GameObject::~GameObject() = default;
 GameObject* GameObject::Create(std::string name, Scene* scene) {
     return Engine::Current().CreateObject(std::move(name), scene);
 }
-GameObject* GameObject::Find(std::string_view name) { return Engine::Current().FindObject(name); }
-GameObject* GameObject::FindWithTag(std::string_view tag) { return Engine::Current().FindWithTag(tag); }
+GameObject* GameObject::Find(std::string_view name) {
+    return Engine::Current().FindObject(name);
+}
+GameObject* GameObject::FindWithTag(std::string_view tag) {
+    return Engine::Current().FindWithTag(tag);
+}
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
     return Engine::Current().FindAllWithTag(tag);
 }
@@ -36,14 +40,17 @@ void GameObject::RefreshActiveInHierarchy() {
     Transform* p = transform_.parent();
     bool now = activeSelf_ && (!p || p->gameObject().activeInHierarchy_);
     if (now == activeInHierarchy_) return;
-    if (now) engine_.OnHierarchyActivated(*this);
-    else engine_.OnHierarchyDeactivated(*this);
+    if (now)
+        engine_.OnHierarchyActivated(*this);
+    else
+        engine_.OnHierarchyDeactivated(*this);
 }
 
 Component* GameObject::AddComponent(std::string_view typeName) {
     const TypeInfo* info = TypeRegistry::Get().Find(typeName);
     if (!info || !info->factory) {
-        Log::Error("AddComponent: unknown component type \"" + std::string(typeName) + "\" on \"" + name_ + "\"");
+        Log::Error("AddComponent: unknown component type \"" + std::string(typeName) + "\" on \"" +
+                   name_ + "\"");
         return nullptr;
     }
     return Attach(info->factory());

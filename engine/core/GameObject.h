@@ -18,7 +18,7 @@ class Scene;
 class Engine;
 
 class GameObject {
-public:
+  public:
     GameObject(Engine& engine, std::string name, int64_t id);
     ~GameObject();
     GameObject(const GameObject&) = delete;
@@ -94,7 +94,8 @@ public:
     }
     template <class T>
     T* GetComponentInParent() {
-        for (GameObject* o = this; o; o = o->transform_.parent() ? &o->transform_.parent()->gameObject() : nullptr)
+        for (GameObject* o = this; o;
+             o = o->transform_.parent() ? &o->transform_.parent()->gameObject() : nullptr)
             if (T* t = o->GetComponent<T>()) return t;
         return nullptr;
     }
@@ -104,7 +105,7 @@ public:
     /// The same, on this object and every descendant.
     void BroadcastMessage(const std::string& method, const MethodArg& arg = {});
 
-private:
+  private:
     friend class Engine;
     friend class Transform;
     template <class T>

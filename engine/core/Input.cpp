@@ -17,7 +17,8 @@ void InputState::BeginFrame(float dt) {
     });
     for (Touch& t : touches_) {
         t.deltaPosition = Vec2(0);
-        if (t.phase == TouchPhase::Began || t.phase == TouchPhase::Moved) t.phase = TouchPhase::Stationary;
+        if (t.phase == TouchPhase::Began || t.phase == TouchPhase::Moved)
+            t.phase = TouchPhase::Stationary;
         sinceChange_[t.fingerId] += dt;
         t.deltaTime = sinceChange_[t.fingerId];
     }
@@ -39,11 +40,15 @@ void InputState::SetButton(const std::string& name, bool down) {
     }
 }
 
-bool InputState::GetButton(std::string_view name) const { return buttons_.count(std::string(name)) != 0; }
+bool InputState::GetButton(std::string_view name) const {
+    return buttons_.count(std::string(name)) != 0;
+}
 bool InputState::GetButtonDown(std::string_view name) const {
     return buttonsDown_.count(std::string(name)) != 0;
 }
-bool InputState::GetButtonUp(std::string_view name) const { return buttonsUp_.count(std::string(name)) != 0; }
+bool InputState::GetButtonUp(std::string_view name) const {
+    return buttonsUp_.count(std::string(name)) != 0;
+}
 
 void InputState::SetMouseButton(int b, bool down) {
     if (b < 0 || b >= 3) return;
@@ -100,23 +105,55 @@ Touch InputState::GetTouch(int index) const {
 }
 
 namespace {
-InputState& In() { return Engine::Current().input(); }
+InputState& In() {
+    return Engine::Current().input();
+}
 }  // namespace
 
-bool Input::GetKey(int code) { return In().GetKey(code); }
-bool Input::GetKeyDown(int code) { return In().GetKeyDown(code); }
-bool Input::GetKeyUp(int code) { return In().GetKeyUp(code); }
-bool Input::GetKey(std::string_view n) { return In().GetButton(n); }
-bool Input::GetKeyDown(std::string_view n) { return In().GetButtonDown(n); }
-bool Input::GetKeyUp(std::string_view n) { return In().GetButtonUp(n); }
-bool Input::GetMouseButton(int b) { return In().GetMouseButton(b); }
-bool Input::GetMouseButtonDown(int b) { return In().GetMouseButtonDown(b); }
-bool Input::GetMouseButtonUp(int b) { return In().GetMouseButtonUp(b); }
-Vec3 Input::mousePosition() { return Vec3(In().mousePosition(), 0.0f); }
-int Input::touchCount() { return In().touchCount(); }
-Touch Input::GetTouch(int i) { return In().GetTouch(i); }
-Vec3 Input::acceleration() { return In().acceleration(); }
-int Screen::width() { return In().screenWidth(); }
-int Screen::height() { return In().screenHeight(); }
+bool Input::GetKey(int code) {
+    return In().GetKey(code);
+}
+bool Input::GetKeyDown(int code) {
+    return In().GetKeyDown(code);
+}
+bool Input::GetKeyUp(int code) {
+    return In().GetKeyUp(code);
+}
+bool Input::GetKey(std::string_view n) {
+    return In().GetButton(n);
+}
+bool Input::GetKeyDown(std::string_view n) {
+    return In().GetButtonDown(n);
+}
+bool Input::GetKeyUp(std::string_view n) {
+    return In().GetButtonUp(n);
+}
+bool Input::GetMouseButton(int b) {
+    return In().GetMouseButton(b);
+}
+bool Input::GetMouseButtonDown(int b) {
+    return In().GetMouseButtonDown(b);
+}
+bool Input::GetMouseButtonUp(int b) {
+    return In().GetMouseButtonUp(b);
+}
+Vec3 Input::mousePosition() {
+    return Vec3(In().mousePosition(), 0.0f);
+}
+int Input::touchCount() {
+    return In().touchCount();
+}
+Touch Input::GetTouch(int i) {
+    return In().GetTouch(i);
+}
+Vec3 Input::acceleration() {
+    return In().acceleration();
+}
+int Screen::width() {
+    return In().screenWidth();
+}
+int Screen::height() {
+    return In().screenHeight();
+}
 
 }  // namespace eng

@@ -32,9 +32,10 @@ inline constexpr int LeftShift = 0x400000E1, LeftCtrl = 0x400000E0;
 }  // namespace key
 
 class InputState {
-public:
+  public:
     // ---- fed by the platform, a test or the console ----
-    /// Ends a frame (the engine calls it last): its down/up edges are cleared, ended touches dropped.
+    /// Ends a frame (the engine calls it last): its down/up edges are cleared, ended touches
+    /// dropped.
     void BeginFrame(float dt);
     void SetKey(int code, bool down);
     void SetButton(const std::string& name, bool down);  // "joystick 1 button 0"
@@ -69,7 +70,7 @@ public:
     int screenWidth() const { return screenW_; }
     int screenHeight() const { return screenH_; }
 
-private:
+  private:
     std::unordered_set<int> keys_, keysDown_, keysUp_;
     std::unordered_set<std::string> buttons_, buttonsDown_, buttonsUp_;
     bool mouse_[3]{}, mouseDown_[3]{}, mouseUp_[3]{};
@@ -84,7 +85,7 @@ private:
 
 /// Static accessors on the current engine's input.
 class Input {
-public:
+  public:
     static bool GetKey(int code);
     static bool GetKeyDown(int code);
     static bool GetKeyUp(int code);
@@ -101,7 +102,7 @@ public:
 };
 
 class Screen {
-public:
+  public:
     static int width();
     static int height();
 };

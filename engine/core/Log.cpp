@@ -24,9 +24,12 @@ LogState& State() {
 
 const char* Prefix(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "";
 }
@@ -56,9 +59,15 @@ int MemoryLogSink::Count(LogLevel level) const {
     return n;
 }
 
-void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
-void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
-void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
+void Log::Info(std::string_view message) {
+    Write(LogLevel::Info, message);
+}
+void Log::Warning(std::string_view message) {
+    Write(LogLevel::Warning, message);
+}
+void Log::Error(std::string_view message) {
+    Write(LogLevel::Error, message);
+}
 
 void Log::Write(LogLevel level, std::string_view message) {
     LogState& s = State();
@@ -109,6 +118,8 @@ bool Log::SetFile(const std::string& path) {
 ScopedLogCapture::ScopedLogCapture()
     : sink_(std::make_shared<MemoryLogSink>()), id_(Log::AddSink(sink_)) {}
 
-ScopedLogCapture::~ScopedLogCapture() { Log::RemoveSink(id_); }
+ScopedLogCapture::~ScopedLogCapture() {
+    Log::RemoveSink(id_);
+}
 
 }  // namespace eng

@@ -1,4 +1,5 @@
-// The engine's log: three levels, one line per message, any number of sinks (terminal, file, tests).
+// The engine's log: three levels, one line per message, any number of sinks (terminal, file,
+// tests).
 #pragma once
 #include <functional>
 #include <memory>
@@ -12,7 +13,7 @@ enum class LogLevel { Info, Warning, Error };
 
 /// Receives every message that is logged while it is installed.
 class LogSink {
-public:
+  public:
     virtual ~LogSink() = default;
     /// One message; never contains a newline.
     virtual void Write(LogLevel level, std::string_view line) = 0;
@@ -20,7 +21,7 @@ public:
 
 /// Keeps messages in memory so tests and the console can read them.
 class MemoryLogSink : public LogSink {
-public:
+  public:
     struct Entry {
         LogLevel level;
         std::string text;
@@ -31,12 +32,12 @@ public:
     int Count(LogLevel level) const;
     void Clear() { entries_.clear(); }
 
-private:
+  private:
     std::vector<Entry> entries_;
 };
 
 class Log {
-public:
+  public:
     static void Info(std::string_view message);
     static void Warning(std::string_view message);
     static void Error(std::string_view message);
@@ -55,7 +56,7 @@ public:
 
 /// Installs a MemoryLogSink for the lifetime of the object (tests).
 class ScopedLogCapture {
-public:
+  public:
     ScopedLogCapture();
     ~ScopedLogCapture();
     ScopedLogCapture(const ScopedLogCapture&) = delete;
@@ -64,7 +65,7 @@ public:
     bool Contains(std::string_view fragment) const { return sink_->Contains(fragment); }
     int Count(LogLevel level) const { return sink_->Count(level); }
 
-private:
+  private:
     std::shared_ptr<MemoryLogSink> sink_;
     int id_;
 };

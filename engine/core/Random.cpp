@@ -11,7 +11,9 @@ uint32_t SplitMix(uint32_t& x) {
     z = (z ^ (z >> 13)) * 0xC2B2AE35u;
     return z ^ (z >> 16);
 }
-uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+uint32_t Rotl(uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 }  // namespace
 
 void RandomGenerator::Seed(uint32_t seed) {
@@ -37,9 +39,13 @@ int RandomGenerator::Range(int min, int max) {
     return static_cast<int>(min + static_cast<int64_t>((uint64_t(NextU32()) * span) >> 32));
 }
 
-float RandomGenerator::Value() { return static_cast<float>(NextU32() >> 8) / 16777215.0f; }
+float RandomGenerator::Value() {
+    return static_cast<float>(NextU32() >> 8) / 16777215.0f;
+}
 
-float RandomGenerator::Range(float min, float max) { return min + (max - min) * Value(); }
+float RandomGenerator::Range(float min, float max) {
+    return min + (max - min) * Value();
+}
 
 Vec3 RandomGenerator::InsideUnitSphere() {
     for (;;) {
@@ -55,11 +61,23 @@ Vec2 RandomGenerator::InsideUnitCircle() {
     }
 }
 
-int Random::Range(int min, int max) { return Engine::Current().random().Range(min, max); }
-float Random::Range(float min, float max) { return Engine::Current().random().Range(min, max); }
-float Random::value() { return Engine::Current().random().Value(); }
-Vec3 Random::insideUnitSphere() { return Engine::Current().random().InsideUnitSphere(); }
-Vec2 Random::insideUnitCircle() { return Engine::Current().random().InsideUnitCircle(); }
-void Random::InitState(uint32_t seed) { Engine::Current().random().Seed(seed); }
+int Random::Range(int min, int max) {
+    return Engine::Current().random().Range(min, max);
+}
+float Random::Range(float min, float max) {
+    return Engine::Current().random().Range(min, max);
+}
+float Random::value() {
+    return Engine::Current().random().Value();
+}
+Vec3 Random::insideUnitSphere() {
+    return Engine::Current().random().InsideUnitSphere();
+}
+Vec2 Random::insideUnitCircle() {
+    return Engine::Current().random().InsideUnitCircle();
+}
+void Random::InitState(uint32_t seed) {
+    Engine::Current().random().Seed(seed);
+}
 
 }  // namespace eng

@@ -8,7 +8,7 @@
 namespace eng {
 
 class RandomGenerator {
-public:
+  public:
     explicit RandomGenerator(uint32_t seed = 1) { Seed(seed); }
     void Seed(uint32_t seed);
     uint32_t NextU32();
@@ -22,13 +22,13 @@ public:
     Vec3 InsideUnitSphere();
     Vec2 InsideUnitCircle();
 
-private:
+  private:
     uint32_t s_[4];
 };
 
 /// The current engine's generator, as game code reaches it.
 class Random {
-public:
+  public:
     static int Range(int min, int max);
     static float Range(float min, float max);
     static float value();

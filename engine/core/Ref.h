@@ -9,7 +9,7 @@ bool IsAliveInstance(int64_t instanceId);
 
 template <class T>
 class Ref {
-public:
+  public:
     using element_type = T;
     Ref() = default;
     explicit Ref(T* p);
@@ -17,7 +17,7 @@ public:
     T* operator->() const { return get(); }
     explicit operator bool() const { return get() != nullptr; }
 
-private:
+  private:
     T* ptr_ = nullptr;
     int64_t id_ = 0;
 };

@@ -35,12 +35,18 @@ struct StructFields {
 
 namespace detail {
 
-template <class T> struct IsVector : std::false_type {};
-template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type {};
-template <class T> struct IsShared : std::false_type {};
-template <class T> struct IsShared<std::shared_ptr<T>> : std::true_type {};
-template <class T> struct IsRef : std::false_type {};
-template <class T> struct IsRef<Ref<T>> : std::true_type {};
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
+template <class T>
+struct IsShared : std::false_type {};
+template <class T>
+struct IsShared<std::shared_ptr<T>> : std::true_type {};
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {};
 
 struct StructField {
     std::string name;
@@ -53,26 +59,44 @@ std::vector<StructField>& StructTable() {
     return table;
 }
 
-inline bool IsNumber(const nlohmann::json& j) { return j.is_number(); }
+inline bool IsNumber(const nlohmann::json& j) {
+    return j.is_number();
+}
 
 template <class T>
 std::string KindOf() {
-    if constexpr (std::is_same_v<T, bool>) return "bool";
-    else if constexpr (std::is_enum_v<T>) return "enum";
-    else if constexpr (std::is_integral_v<T>) return "int";
-    else if constexpr (std::is_floating_point_v<T>) return "float";
-    else if constexpr (std::is_same_v<T, std::string>) return "string";
-    else if constexpr (std::is_same_v<T, Vec2>) return "vec2";
-    else if constexpr (std::is_same_v<T, Vec3>) return "vec3";
-    else if constexpr (std::is_same_v<T, Vec4>) return "color";
-    else if constexpr (std::is_same_v<T, Quat>) return "quat";
-    else if constexpr (std::is_same_v<T, GameObject*>) return "object";
-    else if constexpr (std::is_same_v<T, Transform*>) return "transform";
-    else if constexpr (std::is_pointer_v<T>) return "component";
-    else if constexpr (IsRef<T>::value) return "object";
-    else if constexpr (IsShared<T>::value) return "asset";
-    else if constexpr (IsVector<T>::value) return "array<" + KindOf<typename T::value_type>() + ">";
-    else return "struct";
+    if constexpr (std::is_same_v<T, bool>)
+        return "bool";
+    else if constexpr (std::is_enum_v<T>)
+        return "enum";
+    else if constexpr (std::is_integral_v<T>)
+        return "int";
+    else if constexpr (std::is_floating_point_v<T>)
+        return "float";
+    else if constexpr (std::is_same_v<T, std::string>)
+        return "string";
+    else if constexpr (std::is_same_v<T, Vec2>)
+        return "vec2";
+    else if constexpr (std::is_same_v<T, Vec3>)
+        return "vec3";
+    else if constexpr (std::is_same_v<T, Vec4>)
+        return "color";
+    else if constexpr (std::is_same_v<T, Quat>)
+        return "quat";
+    else if constexpr (std::is_same_v<T, GameObject*>)
+        return "object";
+    else if constexpr (std::is_same_v<T, Transform*>)
+        return "transform";
+    else if constexpr (std::is_pointer_v<T>)
+        return "component";
+    else if constexpr (IsRef<T>::value)
+        return "object";
+    else if constexpr (IsShared<T>::value)
+        return "asset";
+    else if constexpr (IsVector<T>::value)
+        return "array<" + KindOf<typename T::value_type>() + ">";
+    else
+        return "struct";
 }
 
 template <class T>
@@ -80,7 +104,8 @@ bool ReadNumbers(T& out, const nlohmann::json& j, int n, ReadContext& ctx) {
     if (!j.is_array() || static_cast<int>(j.size()) != n)
         return ctx.Fail("expected an array of " + std::to_string(n) + " numbers");
     for (int i = 0; i < n; ++i) {
-        if (!j[i].is_number()) return ctx.Fail("expected an array of " + std::to_string(n) + " numbers");
+        if (!j[i].is_number())
+            return ctx.Fail("expected an array of " + std::to_string(n) + " numbers");
         out[i] = j[i].template get<float>();
     }
     return true;
@@ -93,13 +118,17 @@ bool ReadValue(T& slot, const nlohmann::json& j, ReadContext& ctx);
 
 template <class T>
 void WriteValue(const T& v, WriteContext& ctx, nlohmann::json& out) {
-    if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, std::string>) out = v;
+    if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, std::string>)
+        out = v;
     else if constexpr (std::is_enum_v<T>) {
         const auto& names = EnumNames<T>();
         int i = static_cast<int>(v);
-        if (i >= 0 && i < static_cast<int>(names.size())) out = names[i];
-        else out = i;
-    } else if constexpr (std::is_integral_v<T>) out = static_cast<int64_t>(v);
+        if (i >= 0 && i < static_cast<int>(names.size()))
+            out = names[i];
+        else
+            out = i;
+    } else if constexpr (std::is_integral_v<T>)
+        out = static_cast<int64_t>(v);
     else if constexpr (std::is_floating_point_v<T>) {
         // The shortest decimal that reads back to the same float (0.1, not 0.100000001).
         constexpr int kMaxDigits = std::numeric_limits<T>::max_digits10;
@@ -114,20 +143,29 @@ void WriteValue(const T& v, WriteContext& ctx, nlohmann::json& out) {
             }
         }
         out = std::strtod(buf, nullptr);
-    }
-    else if constexpr (std::is_same_v<T, Vec2>) out = {v.x, v.y};
-    else if constexpr (std::is_same_v<T, Vec3>) out = {v.x, v.y, v.z};
-    else if constexpr (std::is_same_v<T, Vec4>) out = {v.x, v.y, v.z, v.w};
-    else if constexpr (std::is_same_v<T, Quat>) out = {v.x, v.y, v.z, v.w};
-    else if constexpr (std::is_same_v<T, GameObject*>) out = ctx.objectRef(v);
-    else if constexpr (std::is_same_v<T, Transform*>) out = ctx.objectRef(v ? &v->gameObject() : nullptr);
-    else if constexpr (IsRef<T>::value) out = ctx.objectRef(v.get() ? &v.get()->gameObject() : nullptr);
+    } else if constexpr (std::is_same_v<T, Vec2>)
+        out = {v.x, v.y};
+    else if constexpr (std::is_same_v<T, Vec3>)
+        out = {v.x, v.y, v.z};
+    else if constexpr (std::is_same_v<T, Vec4>)
+        out = {v.x, v.y, v.z, v.w};
+    else if constexpr (std::is_same_v<T, Quat>)
+        out = {v.x, v.y, v.z, v.w};
+    else if constexpr (std::is_same_v<T, GameObject*>)
+        out = ctx.objectRef(v);
+    else if constexpr (std::is_same_v<T, Transform*>)
+        out = ctx.objectRef(v ? &v->gameObject() : nullptr);
+    else if constexpr (IsRef<T>::value)
+        out = ctx.objectRef(v.get() ? &v.get()->gameObject() : nullptr);
     else if constexpr (std::is_pointer_v<T>) {
-        static_assert(std::is_base_of_v<Component, std::remove_pointer_t<T>>, "unsupported pointer field");
+        static_assert(std::is_base_of_v<Component, std::remove_pointer_t<T>>,
+                      "unsupported pointer field");
         out = ctx.componentRef(v);
     } else if constexpr (IsShared<T>::value) {
-        if (v) out = v->name();
-        else out = nullptr;
+        if (v)
+            out = v->name();
+        else
+            out = nullptr;
     } else if constexpr (IsVector<T>::value) {
         out = nlohmann::json::array();
         for (const auto& e : v) {
@@ -167,8 +205,10 @@ bool ReadValue(T& slot, const nlohmann::json& j, ReadContext& ctx) {
     } else if constexpr (std::is_floating_point_v<T>) {
         if (!j.is_number()) return ctx.Fail("expected a number");
         slot = static_cast<T>(j.get<double>());
-    } else if constexpr (std::is_same_v<T, Vec2>) return ReadNumbers(slot, j, 2, ctx);
-    else if constexpr (std::is_same_v<T, Vec3>) return ReadNumbers(slot, j, 3, ctx);
+    } else if constexpr (std::is_same_v<T, Vec2>)
+        return ReadNumbers(slot, j, 2, ctx);
+    else if constexpr (std::is_same_v<T, Vec3>)
+        return ReadNumbers(slot, j, 3, ctx);
     else if constexpr (std::is_same_v<T, Vec4>) {
         if (j.is_array() && j.size() == 3) {
             slot.w = 1.0f;
@@ -181,12 +221,15 @@ bool ReadValue(T& slot, const nlohmann::json& j, ReadContext& ctx) {
         Quat r(q[3], q[0], q[1], q[2]);
         float len = glm::length(r);
         if (!(len > 1e-6f)) return ctx.Fail("a rotation of zero length");
-        slot = std::abs(len - 1.0f) < 1e-6f ? r : r / len;  // unit ones kept to the bit: files read back the same
+        slot = std::abs(len - 1.0f) < 1e-6f
+                   ? r
+                   : r / len;  // unit ones kept to the bit: files read back the same
     } else if constexpr (std::is_same_v<T, GameObject*> || std::is_same_v<T, Transform*> ||
                          IsRef<T>::value || std::is_pointer_v<T>) {
         slot = T{};
         if (j.is_null() || (j.is_number_integer() && j.get<int64_t>() == 0)) return true;
-        bool external = j.is_object() && j.contains("external") && j["external"].is_number_integer() &&
+        bool external = j.is_object() && j.contains("external") &&
+                        j["external"].is_number_integer() &&
                         (!j.contains("component") || j["component"].is_number_integer());
         if (!j.is_number_integer() && !external) return ctx.Fail("expected a reference id");
         int64_t id = external ? j["external"].get<int64_t>() : j.get<int64_t>();
@@ -201,15 +244,20 @@ bool ReadValue(T& slot, const nlohmann::json& j, ReadContext& ctx) {
                           IsRef<T>::value) {
                 GameObject* o = external ? c->findExternal(id) : c->findObject(id);
                 if (!o) return c->Fail("dangling reference " + std::to_string(id));
-                if constexpr (std::is_same_v<T, GameObject*>) *target = o;
-                else if constexpr (std::is_same_v<T, Transform*>) *target = &o->transform();
-                else *target = T(o->GetComponent<typename T::element_type>());
+                if constexpr (std::is_same_v<T, GameObject*>)
+                    *target = o;
+                else if constexpr (std::is_same_v<T, Transform*>)
+                    *target = &o->transform();
+                else
+                    *target = T(o->GetComponent<typename T::element_type>());
             } else {
                 using C = std::remove_pointer_t<T>;
-                Component* comp = external ? c->findExternalComponent(id, index) : c->findComponent(id);
+                Component* comp =
+                    external ? c->findExternalComponent(id, index) : c->findComponent(id);
                 if (!comp) return c->Fail("dangling reference " + std::to_string(id));
                 auto* typed = dynamic_cast<C*>(comp);
-                if (!typed) return c->Fail("reference " + std::to_string(id) + " is of the wrong type");
+                if (!typed)
+                    return c->Fail("reference " + std::to_string(id) + " is of the wrong type");
                 *target = typed;
             }
             return true;
@@ -218,7 +266,8 @@ bool ReadValue(T& slot, const nlohmann::json& j, ReadContext& ctx) {
         slot = nullptr;
         if (j.is_null()) return true;
         if (!j.is_string()) return ctx.Fail("expected an asset name");
-        auto found = ctx.assets ? ctx.assets->Find<typename T::element_type>(j.get<std::string>()) : nullptr;
+        auto found =
+            ctx.assets ? ctx.assets->Find<typename T::element_type>(j.get<std::string>()) : nullptr;
         if (!found) return ctx.Fail("unknown asset \"" + j.get<std::string>() + "\"");
         slot = found;
     } else if constexpr (IsVector<T>::value) {
@@ -275,8 +324,9 @@ std::string ArgToString(const MethodArg& a);
 /// Builder for one component type's table.
 template <class T>
 class Reflect {
-public:
-    explicit Reflect(std::string name) : info_(TypeRegistry::Get().Add(std::move(name), typeid(T))) {
+  public:
+    explicit Reflect(std::string name)
+        : info_(TypeRegistry::Get().Add(std::move(name), typeid(T))) {
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
             info_.factory = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
     }
@@ -302,8 +352,9 @@ public:
     }
     template <class R>
     Reflect& Method(std::string name, R (T::*m)()) {
-        info_.methods.push_back({std::move(name), ArgKind::None,
-                                 [m](Component& c, const MethodArg&) { (static_cast<T&>(c).*m)(); }});
+        info_.methods.push_back(
+            {std::move(name), ArgKind::None,
+             [m](Component& c, const MethodArg&) { (static_cast<T&>(c).*m)(); }});
         return *this;
     }
     template <class R, class A>
@@ -312,15 +363,22 @@ public:
         MethodInfo mi{std::move(name), ArgKind::None, nullptr};
         if constexpr (std::is_same_v<Arg, std::string>) {
             mi.arg = ArgKind::String;
-            mi.call = [m](Component& c, const MethodArg& a) { (static_cast<T&>(c).*m)(detail::ArgToString(a)); };
+            mi.call = [m](Component& c, const MethodArg& a) {
+                (static_cast<T&>(c).*m)(detail::ArgToString(a));
+            };
         } else if constexpr (std::is_floating_point_v<Arg>) {
             mi.arg = ArgKind::Float;
-            mi.call = [m](Component& c, const MethodArg& a) { (static_cast<T&>(c).*m)(detail::ArgToFloat(a)); };
+            mi.call = [m](Component& c, const MethodArg& a) {
+                (static_cast<T&>(c).*m)(detail::ArgToFloat(a));
+            };
         } else if constexpr (std::is_same_v<Arg, bool>) {
             mi.arg = ArgKind::Int;
-            mi.call = [m](Component& c, const MethodArg& a) { (static_cast<T&>(c).*m)(detail::ArgToInt(a) != 0); };
+            mi.call = [m](Component& c, const MethodArg& a) {
+                (static_cast<T&>(c).*m)(detail::ArgToInt(a) != 0);
+            };
         } else {
-            static_assert(std::is_integral_v<Arg> || std::is_enum_v<Arg>, "methods take none, int, float or string");
+            static_assert(std::is_integral_v<Arg> || std::is_enum_v<Arg>,
+                          "methods take none, int, float or string");
             mi.arg = ArgKind::Int;
             mi.call = [m](Component& c, const MethodArg& a) {
                 (static_cast<T&>(c).*m)(static_cast<Arg>(detail::ArgToInt(a)));
@@ -330,14 +388,14 @@ public:
         return *this;
     }
 
-private:
+  private:
     TypeInfo& info_;
 };
 
 /// Registers the fields of a plain struct used inside component fields (arrays of records).
 template <class S>
 class ReflectStruct {
-public:
+  public:
     /// Registering again (a second engine in one process) starts the table afresh.
     ReflectStruct() { detail::StructTable<S>().clear(); }
     template <class V>

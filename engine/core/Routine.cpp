@@ -22,7 +22,9 @@ Routine::~Routine() {
     if (handle_) handle_.destroy();
 }
 
-bool Routine::done() const { return !handle_ || handle_.done(); }
+bool Routine::done() const {
+    return !handle_ || handle_.done();
+}
 
 std::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
     handle_.promise().parent = parent;
@@ -65,7 +67,9 @@ void detail::WaitAwaiter::await_suspend(Routine::Handle h) const {
     if (kind == WaitKind::RealSeconds) p.until = t.unscaledTime + seconds;
 }
 
-bool WaitAsync::await_ready() const noexcept { return !op || op->isDone(); }
+bool WaitAsync::await_ready() const noexcept {
+    return !op || op->isDone();
+}
 void WaitAsync::await_suspend(Routine::Handle h) const {
     h.promise().SetWait(WaitKind::Async);
     h.promise().operation = op;

@@ -11,7 +11,17 @@ namespace eng {
 class Component;
 class AsyncOperation;
 
-enum class WaitKind { None, NextFrame, Seconds, RealSeconds, EndOfFrame, FixedStep, Async, Routine, Until };
+enum class WaitKind {
+    None,
+    NextFrame,
+    Seconds,
+    RealSeconds,
+    EndOfFrame,
+    FixedStep,
+    Async,
+    Routine,
+    Until
+};
 
 /// Identifies a started routine; stopping an ended routine does nothing.
 struct RoutineHandle {
@@ -23,7 +33,7 @@ struct RoutineHandle {
 struct RoutinePromise;
 
 class [[nodiscard]] Routine {
-public:
+  public:
     using promise_type = RoutinePromise;
     using Handle = std::coroutine_handle<RoutinePromise>;
 
@@ -44,15 +54,15 @@ public:
     std::coroutine_handle<> await_suspend(Handle parent) noexcept;
     void await_resume() const noexcept {}
 
-private:
+  private:
     Handle handle_;
 };
 
 struct RoutinePromise {
     WaitKind wait = WaitKind::None;
     double until = 0.0;
-    uint64_t suspendSeq = 0;     // when it suspended, so that a wait never resumes in the same pass
-    int64_t suspendFrame = -1;   // frame waits resume in a later frame than this
+    uint64_t suspendSeq = 0;    // when it suspended, so that a wait never resumes in the same pass
+    int64_t suspendFrame = -1;  // frame waits resume in a later frame than this
     std::shared_ptr<AsyncOperation> operation;
     std::function<bool()> predicate;
     RoutineHandle awaited;
@@ -84,15 +94,25 @@ struct WaitAwaiter {
 }  // namespace detail
 
 /// Resumes in the next frame's update pass.
-inline detail::WaitAwaiter NextFrame() { return {WaitKind::NextFrame}; }
+inline detail::WaitAwaiter NextFrame() {
+    return {WaitKind::NextFrame};
+}
 /// Resumes once the given scaled time has passed (checked in the update pass).
-inline detail::WaitAwaiter WaitSeconds(float s) { return {WaitKind::Seconds, s}; }
+inline detail::WaitAwaiter WaitSeconds(float s) {
+    return {WaitKind::Seconds, s};
+}
 /// Resumes once the given real (unscaled) time has passed.
-inline detail::WaitAwaiter WaitRealSeconds(float s) { return {WaitKind::RealSeconds, s}; }
+inline detail::WaitAwaiter WaitRealSeconds(float s) {
+    return {WaitKind::RealSeconds, s};
+}
 /// Resumes at the end of the current frame, after rendering.
-inline detail::WaitAwaiter EndOfFrame() { return {WaitKind::EndOfFrame}; }
+inline detail::WaitAwaiter EndOfFrame() {
+    return {WaitKind::EndOfFrame};
+}
 /// Resumes after the next fixed step (FixedUpdate and physics).
-inline detail::WaitAwaiter NextFixedStep() { return {WaitKind::FixedStep}; }
+inline detail::WaitAwaiter NextFixedStep() {
+    return {WaitKind::FixedStep};
+}
 
 /// Resumes when the operation is done.
 struct WaitAsync {

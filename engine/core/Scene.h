@@ -8,7 +8,7 @@ namespace eng {
 class GameObject;
 
 class Scene {
-public:
+  public:
     Scene(std::string name, int handle) : name_(std::move(name)), handle_(handle) {}
     const std::string& name() const { return name_; }
     int handle() const { return handle_; }
@@ -18,7 +18,7 @@ public:
     /// Where the scene came from (file path or builder name), for messages.
     std::string source;
 
-private:
+  private:
     friend class Engine;
     friend class GameObject;
     friend class Transform;

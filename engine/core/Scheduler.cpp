@@ -126,28 +126,39 @@ void Scheduler::ResumeUpdatePass(double time, double unscaledTime) {
             int64_t frame = Engine::Current().time().frameCount;
             if (p.suspendFrame >= frame) return false;
             switch (p.wait) {
-                case WaitKind::NextFrame: return true;
-                case WaitKind::Seconds: return s.now_ >= p.until;
-                case WaitKind::RealSeconds: return s.nowReal_ >= p.until;
-                case WaitKind::Async: return !p.operation || p.operation->isDone();
-                case WaitKind::Until: return !p.predicate || p.predicate();
-                case WaitKind::Routine: return !s.IsRunning(p.awaited);
-                default: return false;
+                case WaitKind::NextFrame:
+                    return true;
+                case WaitKind::Seconds:
+                    return s.now_ >= p.until;
+                case WaitKind::RealSeconds:
+                    return s.nowReal_ >= p.until;
+                case WaitKind::Async:
+                    return !p.operation || p.operation->isDone();
+                case WaitKind::Until:
+                    return !p.predicate || p.predicate();
+                case WaitKind::Routine:
+                    return !s.IsRunning(p.awaited);
+                default:
+                    return false;
             }
         },
         WaitKind::None);
 }
 
 void Scheduler::ResumeFixedPass() {
-    ResumePass([](const RoutinePromise& p, const Scheduler& s) {
-        return p.wait == WaitKind::FixedStep && p.suspendSeq <= s.passSeq_;
-    }, WaitKind::FixedStep);
+    ResumePass(
+        [](const RoutinePromise& p, const Scheduler& s) {
+            return p.wait == WaitKind::FixedStep && p.suspendSeq <= s.passSeq_;
+        },
+        WaitKind::FixedStep);
 }
 
 void Scheduler::ResumeEndOfFramePass() {
-    ResumePass([](const RoutinePromise& p, const Scheduler& s) {
-        return p.wait == WaitKind::EndOfFrame && p.suspendSeq <= s.passSeq_;
-    }, WaitKind::EndOfFrame);
+    ResumePass(
+        [](const RoutinePromise& p, const Scheduler& s) {
+            return p.wait == WaitKind::EndOfFrame && p.suspendSeq <= s.passSeq_;
+        },
+        WaitKind::EndOfFrame);
 }
 
 void Scheduler::Invoke(Component* owner, std::string method, double atTime, float repeatRate) {
@@ -176,8 +187,10 @@ void Scheduler::RunInvokes(double time) {
         if (invocations_[i].cancelled || time < invocations_[i].at) continue;
         Component* owner = invocations_[i].owner;
         std::string method = invocations_[i].method;
-        if (invocations_[i].rate < 0) invocations_[i].cancelled = true;
-        else invocations_[i].at += std::max(invocations_[i].rate, 1e-4f);
+        if (invocations_[i].rate < 0)
+            invocations_[i].cancelled = true;
+        else
+            invocations_[i].at += std::max(invocations_[i].rate, 1e-4f);
         if (!owner->destroyed()) TypeRegistry::Call(*owner, method);
     }
     std::erase_if(invocations_, [](const Invocation& inv) { return inv.cancelled; });

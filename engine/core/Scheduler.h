@@ -9,7 +9,7 @@
 namespace eng {
 
 class Scheduler {
-public:
+  public:
     Scheduler();
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
@@ -35,7 +35,7 @@ public:
 
     uint64_t NextSuspendSeq() { return ++suspendSeq_; }
 
-private:
+  private:
     struct Entry;
     struct Invocation;
     void ResumePass(bool (*due)(const RoutinePromise&, const Scheduler&), WaitKind onlyKind);

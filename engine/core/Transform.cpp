@@ -33,7 +33,9 @@ void Transform::SetSiblingIndex(int index) {
     list.insert(list.begin() + index, this);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
 
 Transform* Transform::Find(std::string_view path) const {
     const Transform* cur = this;
@@ -91,8 +93,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (!parent_) owner_.engine().RemoveRoot(&owner_);
     DetachFromParent();
     parent_ = newParent;
-    if (newParent) newParent->children_.push_back(this);
-    else owner_.engine().AddRoot(&owner_, oldScene ? oldScene : owner_.engine().activeScene());
+    if (newParent)
+        newParent->children_.push_back(this);
+    else
+        owner_.engine().AddRoot(&owner_, oldScene ? oldScene : owner_.engine().activeScene());
     if (worldPositionStays) {
         if (parent_) {
             Quat pr = parent_->rotation();
@@ -111,7 +115,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     owner_.RefreshActiveInHierarchy();
 }
 
-Vec3 Transform::localEulerAngles() const { return math::ToEuler(localRotation_); }
+Vec3 Transform::localEulerAngles() const {
+    return math::ToEuler(localRotation_);
+}
 
 void Transform::SetLocalPosition(const Vec3& p) {
     localPosition_ = p;
@@ -125,7 +131,9 @@ void Transform::SetLocalScale(const Vec3& s) {
     localScale_ = s;
     MarkDirty();
 }
-void Transform::SetLocalEulerAngles(const Vec3& d) { SetLocalRotation(math::Euler(d)); }
+void Transform::SetLocalEulerAngles(const Vec3& d) {
+    SetLocalRotation(math::Euler(d));
+}
 void Transform::SetLocalPositionAndRotation(const Vec3& p, const Quat& q) {
     localPosition_ = p;
     localRotation_ = glm::normalize(q);
@@ -157,13 +165,19 @@ const Mat4& Transform::localToWorldMatrix() const {
     UpdateWorld();
     return world_;
 }
-Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
-Vec3 Transform::position() const { return Vec3(localToWorldMatrix()[3]); }
+Mat4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
+Vec3 Transform::position() const {
+    return Vec3(localToWorldMatrix()[3]);
+}
 Quat Transform::rotation() const {
     UpdateWorld();
     return worldRotation_;
 }
-Vec3 Transform::eulerAngles() const { return math::ToEuler(rotation()); }
+Vec3 Transform::eulerAngles() const {
+    return math::ToEuler(rotation());
+}
 Vec3 Transform::lossyScale() const {
     Vec3 s = localScale_;
     for (const Transform* p = parent_; p; p = p->parent_) s *= p->localScale_;
@@ -178,24 +192,42 @@ void Transform::SetRotation(const Quat& q) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
     MarkDirty();
 }
-void Transform::SetEulerAngles(const Vec3& d) { SetRotation(math::Euler(d)); }
+void Transform::SetEulerAngles(const Vec3& d) {
+    SetRotation(math::Euler(d));
+}
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
     MarkDirty();
 }
-Vec3 Transform::forward() const { return rotation() * math::kForward; }
-Vec3 Transform::right() const { return rotation() * math::kRight; }
-Vec3 Transform::up() const { return rotation() * math::kUp; }
-void Transform::SetForward(const Vec3& dir) { SetRotation(math::LookRotation(dir)); }
+Vec3 Transform::forward() const {
+    return rotation() * math::kForward;
+}
+Vec3 Transform::right() const {
+    return rotation() * math::kRight;
+}
+Vec3 Transform::up() const {
+    return rotation() * math::kUp;
+}
+void Transform::SetForward(const Vec3& dir) {
+    SetRotation(math::LookRotation(dir));
+}
 
-Vec3 Transform::TransformPoint(const Vec3& p) const { return Vec3(localToWorldMatrix() * Vec4(p, 1)); }
+Vec3 Transform::TransformPoint(const Vec3& p) const {
+    return Vec3(localToWorldMatrix() * Vec4(p, 1));
+}
 Vec3 Transform::InverseTransformPoint(const Vec3& p) const {
     return Vec3(glm::inverse(localToWorldMatrix()) * Vec4(p, 1));
 }
-Vec3 Transform::TransformDirection(const Vec3& d) const { return rotation() * d; }
-Vec3 Transform::InverseTransformDirection(const Vec3& d) const { return glm::inverse(rotation()) * d; }
-Vec3 Transform::TransformVector(const Vec3& v) const { return Vec3(localToWorldMatrix() * Vec4(v, 0)); }
+Vec3 Transform::TransformDirection(const Vec3& d) const {
+    return rotation() * d;
+}
+Vec3 Transform::InverseTransformDirection(const Vec3& d) const {
+    return glm::inverse(rotation()) * d;
+}
+Vec3 Transform::TransformVector(const Vec3& v) const {
+    return Vec3(localToWorldMatrix() * Vec4(v, 0));
+}
 Vec3 Transform::InverseTransformVector(const Vec3& v) const {
     return Vec3(glm::inverse(localToWorldMatrix()) * Vec4(v, 0));
 }
@@ -205,12 +237,16 @@ void Transform::Translate(const Vec3& delta, Space space) {
 }
 void Transform::Rotate(const Vec3& euler, Space space) {
     Quat q = math::Euler(euler);
-    if (space == Space::Self) SetLocalRotation(localRotation_ * q);
-    else SetRotation(q * rotation());
+    if (space == Space::Self)
+        SetLocalRotation(localRotation_ * q);
+    else
+        SetRotation(q * rotation());
 }
 void Transform::Rotate(const Vec3& axis, float degrees, Space space) {
-    if (space == Space::Self) SetLocalRotation(localRotation_ * math::AngleAxis(degrees, axis));
-    else SetRotation(math::AngleAxis(degrees, axis) * rotation());
+    if (space == Space::Self)
+        SetLocalRotation(localRotation_ * math::AngleAxis(degrees, axis));
+    else
+        SetRotation(math::AngleAxis(degrees, axis) * rotation());
 }
 void Transform::RotateAround(const Vec3& point, const Vec3& axis, float degrees) {
     Quat q = math::AngleAxis(degrees, axis);
@@ -222,6 +258,8 @@ void Transform::LookAt(const Vec3& target, const Vec3& worldUp) {
     if (glm::dot(d, d) < 1e-12f) return;
     SetRotation(math::LookRotation(d, worldUp));
 }
-void Transform::LookAt(const Transform& target, const Vec3& worldUp) { LookAt(target.position(), worldUp); }
+void Transform::LookAt(const Transform& target, const Vec3& worldUp) {
+    LookAt(target.position(), worldUp);
+}
 
 }  // namespace eng

@@ -14,7 +14,7 @@ class GameObject;
 enum class Space { Self, World };
 
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -86,7 +86,7 @@ public:
     /// Set on every change; cleared by whoever watches it (Unity-style "hasChanged").
     bool hasChanged = true;
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     void MarkDirty();

@@ -23,14 +23,14 @@ enum class ArgKind { None, Int, Float, String };
 
 /// Resolves references while a file (or a copy) is read; collects the first error.
 class ReadContext {
-public:
+  public:
     std::string file;    // for messages
     std::string object;  // name of the object being read
     std::string field;   // name of the field being read
     AssetLibrary* assets = nullptr;
-    std::function<GameObject*(int64_t)> findObject;       // id in the file -> object
-    std::function<Component*(int64_t)> findComponent;     // id in the file -> component
-    std::function<GameObject*(int64_t)> findExternal;     // instance id of a live object
+    std::function<GameObject*(int64_t)> findObject;                 // id in the file -> object
+    std::function<Component*(int64_t)> findComponent;               // id in the file -> component
+    std::function<GameObject*(int64_t)> findExternal;               // instance id of a live object
     std::function<Component*(int64_t, int)> findExternalComponent;  // object instance id, index
     /// Reference fix-ups run after every object of the file exists; each returns false on error.
     std::vector<std::function<bool()>> fixups;
@@ -42,14 +42,15 @@ public:
 
 /// Maps objects and components to ids while a file (or a copy) is written.
 class WriteContext {
-public:
+  public:
     std::function<nlohmann::json(const GameObject*)> objectRef;
     std::function<nlohmann::json(const Component*)> componentRef;
 };
 
 struct FieldInfo {
     std::string name;
-    std::string kind;  // "bool", "int", "float", "string", "vec3", "object", "asset", "array<...>" ...
+    std::string
+        kind;  // "bool", "int", "float", "string", "vec3", "object", "asset", "array<...>" ...
     std::function<void(const Component&, WriteContext&, nlohmann::json& out)> write;
     std::function<bool(Component&, const nlohmann::json&, ReadContext&)> read;
 };
@@ -76,7 +77,7 @@ struct TypeInfo {
 };
 
 class TypeRegistry {
-public:
+  public:
     static TypeRegistry& Get();
 
     TypeInfo& Add(std::string name, std::type_index type);
@@ -89,7 +90,7 @@ public:
     /// The argument is converted when the kinds differ (int <-> float, number <-> string).
     static bool Call(Component& c, std::string_view method, const MethodArg& arg = {});
 
-private:
+  private:
     std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
     std::map<std::type_index, TypeInfo*> byType_;
 };

@@ -68,13 +68,16 @@ bool EventTranslator::Apply(const PlatformEvent& e, InputState& input) {
         }
         case PlatformEventType::FingerMove: {
             int id = TouchIdFor(e.finger, false, input);
-            if (id >= 0) input.TouchMove(id, Vec2(e.position.x * pixels_.x, (1.0f - e.position.y) * pixels_.y));
+            if (id >= 0)
+                input.TouchMove(id,
+                                Vec2(e.position.x * pixels_.x, (1.0f - e.position.y) * pixels_.y));
             break;
         }
         case PlatformEventType::FingerUp: {
             int id = TouchIdFor(e.finger, false, input);
             if (id >= 0) {
-                input.TouchMove(id, Vec2(e.position.x * pixels_.x, (1.0f - e.position.y) * pixels_.y));
+                input.TouchMove(id,
+                                Vec2(e.position.x * pixels_.x, (1.0f - e.position.y) * pixels_.y));
                 input.TouchUp(id);
                 fingers_.erase(e.finger);
             }
@@ -83,7 +86,9 @@ bool EventTranslator::Apply(const PlatformEvent& e, InputState& input) {
         case PlatformEventType::JoyButtonDown:
         case PlatformEventType::JoyButtonUp: {
             bool down = e.type == PlatformEventType::JoyButtonDown;
-            input.SetButton("joystick " + std::to_string(e.joystick) + " button " + std::to_string(e.button), down);
+            input.SetButton(
+                "joystick " + std::to_string(e.joystick) + " button " + std::to_string(e.button),
+                down);
             input.SetButton("joystick button " + std::to_string(e.button), down);
             break;
         }

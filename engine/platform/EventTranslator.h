@@ -11,8 +11,9 @@
 namespace eng {
 
 class EventTranslator {
-public:
-    /// The window's size in its own points and in drawable pixels (they differ on high-DPI screens).
+  public:
+    /// The window's size in its own points and in drawable pixels (they differ on high-DPI
+    /// screens).
     void SetWindowSize(Vec2 points, Vec2 pixels);
     /// Applies one event; returns false for Quit (the caller stops the engine).
     bool Apply(const PlatformEvent& e, InputState& input);
@@ -20,7 +21,7 @@ public:
     Vec2 ToPixels(Vec2 windowPoints) const;
     int activeFingers() const { return static_cast<int>(fingers_.size()); }
 
-private:
+  private:
     int TouchIdFor(int64_t finger, bool create, const InputState& input);
     Vec2 points_{1280, 720}, pixels_{1280, 720};
     std::map<int64_t, int> fingers_;  // device finger -> touch id

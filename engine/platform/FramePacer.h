@@ -5,7 +5,7 @@
 namespace eng {
 
 class FramePacer {
-public:
+  public:
     /// Frames per second; <= 0 turns pacing off.
     void SetTargetFrameRate(int fps);
     int targetFrameRate() const { return fps_; }
@@ -15,7 +15,7 @@ public:
     /// Forgets the schedule (after a pause, or when the rate changes).
     void Reset() { started_ = false; }
 
-private:
+  private:
     int fps_ = 0;
     bool started_ = false;
     double next_ = 0;

@@ -9,19 +9,19 @@ namespace eng {
 
 enum class PlatformEventType {
     Quit,
-    Resize,         // size: the new drawable size in pixels
-    KeyDown,        // code: key code (letters are lowercase character codes); repeat set for auto-repeat
+    Resize,   // size: the new drawable size in pixels
+    KeyDown,  // code: key code (letters are lowercase character codes); repeat set for auto-repeat
     KeyUp,
-    MouseMove,      // position: window pixels, origin top-left (as the device reports)
-    MouseDown,      // button: 0 left, 1 right, 2 middle
+    MouseMove,  // position: window pixels, origin top-left (as the device reports)
+    MouseDown,  // button: 0 left, 1 right, 2 middle
     MouseUp,
-    MouseWheel,     // amount: notches, positive away from the user
-    FingerDown,     // finger: device finger id; position: 0..1 of the window, origin top-left
+    MouseWheel,  // amount: notches, positive away from the user
+    FingerDown,  // finger: device finger id; position: 0..1 of the window, origin top-left
     FingerMove,
     FingerUp,
     JoyButtonDown,  // joystick: 1-based player number; button: 0-based
     JoyButtonUp,
-    Acceleration,   // vector: device acceleration in g (already in screen axes)
+    Acceleration,  // vector: device acceleration in g (already in screen axes)
 };
 
 struct PlatformEvent {
@@ -35,7 +35,8 @@ struct PlatformEvent {
     Vec2 size{0};
     float amount = 0;
     Vec3 vector{0};
-    /// True for mouse events that the device made up from a touch (dropped: touches come as fingers).
+    /// True for mouse events that the device made up from a touch (dropped: touches come as
+    /// fingers).
     bool fromTouch = false;
 };
 

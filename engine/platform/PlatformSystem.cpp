@@ -14,7 +14,8 @@
 namespace eng {
 
 struct PlatformSystem::Devices {
-    std::map<SDL_JoystickID, std::pair<SDL_Joystick*, int>> joysticks;  // instance -> (device, player)
+    std::map<SDL_JoystickID, std::pair<SDL_Joystick*, int>>
+        joysticks;  // instance -> (device, player)
     SDL_Sensor* accelerometer = nullptr;
     Uint64 start = 0;
 
@@ -36,8 +37,8 @@ struct PlatformSystem::Devices {
                 }
         }
         joysticks[SDL_JoystickInstanceID(j)] = {j, player};
-        Log::Info(std::string("gamepad ") + (SDL_JoystickName(j) ? SDL_JoystickName(j) : "?") + " is joystick " +
-                  std::to_string(player));
+        Log::Info(std::string("gamepad ") + (SDL_JoystickName(j) ? SDL_JoystickName(j) : "?") +
+                  " is joystick " + std::to_string(player));
     }
     void Close(SDL_JoystickID id) {
         auto it = joysticks.find(id);
@@ -51,7 +52,8 @@ struct PlatformSystem::Devices {
     }
 };
 
-PlatformSystem::PlatformSystem(Engine& engine, PlatformOptions options) : engine_(engine), options_(std::move(options)) {}
+PlatformSystem::PlatformSystem(Engine& engine, PlatformOptions options)
+    : engine_(engine), options_(std::move(options)) {}
 
 PlatformSystem::~PlatformSystem() {
     devices_.reset();
@@ -103,18 +105,25 @@ namespace {
 
 int MouseButton(Uint8 sdl) {
     switch (sdl) {
-        case SDL_BUTTON_LEFT: return 0;
-        case SDL_BUTTON_RIGHT: return 1;
-        case SDL_BUTTON_MIDDLE: return 2;
-        default: return 3 + sdl;  // beyond the three the input state keeps
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return 3 + sdl;  // beyond the three the input state keeps
     }
 }
 
 Uint8 SdlButton(int b) {
     switch (b) {
-        case 0: return SDL_BUTTON_LEFT;
-        case 1: return SDL_BUTTON_RIGHT;
-        default: return SDL_BUTTON_MIDDLE;
+        case 0:
+            return SDL_BUTTON_LEFT;
+        case 1:
+            return SDL_BUTTON_RIGHT;
+        default:
+            return SDL_BUTTON_MIDDLE;
     }
 }
 
@@ -131,16 +140,18 @@ void PlatformSystem::PollEvents() {
                 break;
             case SDL_WINDOWEVENT:
                 have = false;
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    e.window.event == SDL_WINDOWEVENT_RESIZED)
                     SyncWindowSize();
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
-                p.type = e.type == SDL_KEYDOWN ? PlatformEventType::KeyDown : PlatformEventType::KeyUp;
+                p.type =
+                    e.type == SDL_KEYDOWN ? PlatformEventType::KeyDown : PlatformEventType::KeyUp;
                 p.code = e.key.keysym.sym;
                 p.repeat = e.key.repeat != 0;
-                if (e.type == SDL_KEYDOWN && !p.repeat && options_.fullscreenKey && p.code == options_.fullscreenKey &&
-                    window_) {
+                if (e.type == SDL_KEYDOWN && !p.repeat && options_.fullscreenKey &&
+                    p.code == options_.fullscreenKey && window_) {
                     window_->ToggleFullscreen();
                     SyncWindowSize();
                 }
@@ -152,19 +163,21 @@ void PlatformSystem::PollEvents() {
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
-                p.type = e.type == SDL_MOUSEBUTTONDOWN ? PlatformEventType::MouseDown : PlatformEventType::MouseUp;
+                p.type = e.type == SDL_MOUSEBUTTONDOWN ? PlatformEventType::MouseDown
+                                                       : PlatformEventType::MouseUp;
                 p.button = MouseButton(e.button.button);
                 p.position = Vec2(e.button.x, e.button.y);
                 p.fromTouch = e.button.which == SDL_TOUCH_MOUSEID;
                 break;
             case SDL_MOUSEWHEEL:
                 p.type = PlatformEventType::MouseWheel;
-                p.amount = static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
+                p.amount = static_cast<float>(
+                    e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP:
-                p.type = e.type == SDL_FINGERDOWN   ? PlatformEventType::FingerDown
+                p.type = e.type == SDL_FINGERDOWN ? PlatformEventType::FingerDown
                          : e.type == SDL_FINGERUP ? PlatformEventType::FingerUp
                                                   : PlatformEventType::FingerMove;
                 p.finger = static_cast<int64_t>(e.tfinger.fingerId);
@@ -180,13 +193,15 @@ void PlatformSystem::PollEvents() {
                 break;
             case SDL_JOYBUTTONDOWN:
             case SDL_JOYBUTTONUP:
-                p.type = e.type == SDL_JOYBUTTONDOWN ? PlatformEventType::JoyButtonDown : PlatformEventType::JoyButtonUp;
+                p.type = e.type == SDL_JOYBUTTONDOWN ? PlatformEventType::JoyButtonDown
+                                                     : PlatformEventType::JoyButtonUp;
                 p.joystick = devices_->PlayerOf(e.jbutton.which);
                 p.button = e.jbutton.button;
                 break;
             case SDL_SENSORUPDATE:
                 have = false;
-                if (devices_->accelerometer && e.sensor.which == SDL_SensorGetInstanceID(devices_->accelerometer)) {
+                if (devices_->accelerometer &&
+                    e.sensor.which == SDL_SensorGetInstanceID(devices_->accelerometer)) {
                     // Device axes in m/s² (away from the ground positive) to screen axes in g for
                     // a phone held in landscape.
                     const float* d = e.sensor.data;
@@ -247,7 +262,8 @@ bool PlatformSystem::PushEvent(const PlatformEvent& p) {
             e.type = SDL_QUIT;
             break;
         case PlatformEventType::Resize:
-            SDL_SetWindowSize(SDL_GetWindowFromID(windowId), static_cast<int>(p.size.x), static_cast<int>(p.size.y));
+            SDL_SetWindowSize(SDL_GetWindowFromID(windowId), static_cast<int>(p.size.x),
+                              static_cast<int>(p.size.y));
             return true;
         case PlatformEventType::KeyDown:
         case PlatformEventType::KeyUp:
@@ -266,7 +282,8 @@ bool PlatformSystem::PushEvent(const PlatformEvent& p) {
             break;
         case PlatformEventType::MouseDown:
         case PlatformEventType::MouseUp:
-            e.type = p.type == PlatformEventType::MouseDown ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+            e.type =
+                p.type == PlatformEventType::MouseDown ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
             e.button.windowID = windowId;
             e.button.button = SdlButton(p.button);
             e.button.state = p.type == PlatformEventType::MouseDown ? SDL_PRESSED : SDL_RELEASED;
@@ -283,8 +300,8 @@ bool PlatformSystem::PushEvent(const PlatformEvent& p) {
         case PlatformEventType::FingerMove:
         case PlatformEventType::FingerUp:
             e.type = p.type == PlatformEventType::FingerDown ? SDL_FINGERDOWN
-                     : p.type == PlatformEventType::FingerUp  ? SDL_FINGERUP
-                                                              : SDL_FINGERMOTION;
+                     : p.type == PlatformEventType::FingerUp ? SDL_FINGERUP
+                                                             : SDL_FINGERMOTION;
             e.tfinger.touchId = 1;
             e.tfinger.fingerId = p.finger;
             e.tfinger.x = p.position.x;
@@ -294,10 +311,12 @@ bool PlatformSystem::PushEvent(const PlatformEvent& p) {
             break;
         case PlatformEventType::JoyButtonDown:
         case PlatformEventType::JoyButtonUp:
-            e.type = p.type == PlatformEventType::JoyButtonDown ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+            e.type =
+                p.type == PlatformEventType::JoyButtonDown ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
             e.jbutton.which = p.joystick - 1;
             e.jbutton.button = static_cast<Uint8>(p.button);
-            e.jbutton.state = p.type == PlatformEventType::JoyButtonDown ? SDL_PRESSED : SDL_RELEASED;
+            e.jbutton.state =
+                p.type == PlatformEventType::JoyButtonDown ? SDL_PRESSED : SDL_RELEASED;
             break;
         case PlatformEventType::Acceleration:
             tilt_.SetSensor(p.vector);

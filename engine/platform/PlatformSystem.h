@@ -25,7 +25,7 @@ struct PlatformOptions {
 };
 
 class PlatformSystem : public System {
-public:
+  public:
     /// First in every phase: events are in the input state before anything reads them.
     static constexpr int kOrder = -1000;
 
@@ -56,7 +56,7 @@ public:
     /// Pace frames (off for benchmarks that want every frame as fast as it goes).
     bool pacing = true;
 
-private:
+  private:
     void PollEvents();
     void SyncWindowSize();
     /// The frame-rate and vsync settings of this engine (its render system's when it has one).

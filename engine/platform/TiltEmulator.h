@@ -9,7 +9,7 @@
 namespace eng {
 
 class TiltEmulator {
-public:
+  public:
     static constexpr int kTiltLeftKey = '[';
     static constexpr int kTiltRightKey = ']';
     /// g per second while a tilt key is held or after it is let go.
@@ -23,7 +23,7 @@ public:
     bool hasSensor() const { return sensor_; }
     Vec3 value() const { return value_; }
 
-private:
+  private:
     Vec3 value_{0, -1, 0};
     float keyTilt_ = 0;
     bool dragging_ = false;

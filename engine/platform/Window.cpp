@@ -8,7 +8,9 @@
 namespace eng {
 
 namespace {
-SDL_Window* W(void* p) { return static_cast<SDL_Window*>(p); }
+SDL_Window* W(void* p) {
+    return static_cast<SDL_Window*>(p);
+}
 }  // namespace
 
 std::shared_ptr<SdlSession> SdlSession::Acquire() {
@@ -23,7 +25,9 @@ std::shared_ptr<SdlSession> SdlSession::Acquire() {
     return s;
 }
 
-SdlSession::~SdlSession() { SDL_Quit(); }
+SdlSession::~SdlSession() {
+    SDL_Quit();
+}
 
 std::shared_ptr<Window> Window::Create(const WindowOptions& o) {
     auto session = SdlSession::Acquire();
@@ -49,8 +53,8 @@ std::shared_ptr<Window> Window::Create(const WindowOptions& o) {
     if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
-    SDL_Window* sw = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
-                                      o.height, flags);
+    SDL_Window* sw = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                      SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
     if (!sw) {
         Log::Error(std::string("cannot open the window: ") + SDL_GetError());
         return nullptr;
@@ -122,8 +126,12 @@ bool Window::SetSwapInterval(int interval) {
     return true;
 }
 
-void Window::Swap() { SDL_GL_SwapWindow(W(window_)); }
+void Window::Swap() {
+    SDL_GL_SwapWindow(W(window_));
+}
 
-uint32_t Window::id() const { return SDL_GetWindowID(W(window_)); }
+uint32_t Window::id() const {
+    return SDL_GetWindowID(W(window_));
+}
 
 }  // namespace eng

@@ -13,23 +13,23 @@ struct WindowOptions {
     bool fullscreen = false;  // desktop-sized borderless fullscreen
     bool resizable = true;
     bool vsync = true;
-    bool gles = false;        // ask for OpenGL ES 3.0 (as on phones) instead of 3.3 core
+    bool gles = false;  // ask for OpenGL ES 3.0 (as on phones) instead of 3.3 core
     bool hidden = false;
 };
 
 /// SDL itself: initialised while any holder lives (the platform, every window).
 class SdlSession {
-public:
+  public:
     /// The live session, or a new one; null with one error line when SDL cannot start.
     static std::shared_ptr<SdlSession> Acquire();
     ~SdlSession();
 
-private:
+  private:
     SdlSession() = default;
 };
 
 class Window {
-public:
+  public:
     /// Opens the window and makes its context current; null with one error line on failure.
     static std::shared_ptr<Window> Create(const WindowOptions& options);
     ~Window();
@@ -55,7 +55,7 @@ public:
     /// SDL's id of the window (events name it).
     uint32_t id() const;
 
-private:
+  private:
     Window() = default;
     std::shared_ptr<SdlSession> session_;
     void* window_ = nullptr;   // SDL_Window

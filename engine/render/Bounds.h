@@ -34,7 +34,8 @@ struct Bounds {
         Encapsulate(b.max);
     }
     bool Contains(const Vec3& p) const {
-        return p.x >= min.x && p.y >= min.y && p.z >= min.z && p.x <= max.x && p.y <= max.y && p.z <= max.z;
+        return p.x >= min.x && p.y >= min.y && p.z >= min.z && p.x <= max.x && p.y <= max.y &&
+               p.z <= max.z;
     }
     /// The box around this box after a transform (all eight corners).
     Bounds Transformed(const Mat4& m) const {

@@ -54,7 +54,9 @@ Mat4 Camera::NonOverriddenProjection() const {
     return glm::perspective(glm::radians(std::clamp(fieldOfView, 1e-2f, 179.0f)), aspect(), n, f);
 }
 
-Mat4 Camera::projectionMatrix() const { return projectionOverride_ ? *projectionOverride_ : NonOverriddenProjection(); }
+Mat4 Camera::projectionMatrix() const {
+    return projectionOverride_ ? *projectionOverride_ : NonOverriddenProjection();
+}
 
 Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {
     Vec4 view = worldToCameraMatrix() * Vec4(world, 1.0f);

@@ -21,7 +21,7 @@ struct PixelRect {
 };
 
 class Camera : public Component {
-public:
+  public:
     float fieldOfView = 60.0f;  // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
@@ -76,7 +76,7 @@ public:
     void OnDisable() override;
     static void Register();
 
-private:
+  private:
     int TargetWidth() const;
     int TargetHeight() const;
     std::optional<Mat4> viewOverride_, projectionOverride_;

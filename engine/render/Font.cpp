@@ -34,11 +34,14 @@ std::vector<uint32_t> Font::Decode(std::string_view s) {
     return out;
 }
 
-std::shared_ptr<Font> Font::Load(const std::string& path, float pixelHeight, const std::string& name) {
+std::shared_ptr<Font> Font::Load(const std::string& path, float pixelHeight,
+                                 const std::string& name) {
     std::ifstream in(path, std::ios::binary);
-    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
     stbtt_fontinfo info;
-    if (data.empty() || !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0))) {
+    if (data.empty() ||
+        !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0))) {
         Log::Error("cannot load the font " + path);
         return nullptr;
     }
@@ -65,7 +68,9 @@ std::shared_ptr<Font> Font::Load(const std::string& path, float pixelHeight, con
     bool packed = true;
     for (const Range& r : ranges) {
         std::vector<stbtt_packedchar> chars(static_cast<size_t>(r.count));
-        if (!stbtt_PackFontRange(&pack, data.data(), 0, pixelHeight, r.first, r.count, chars.data())) packed = false;
+        if (!stbtt_PackFontRange(&pack, data.data(), 0, pixelHeight, r.first, r.count,
+                                 chars.data()))
+            packed = false;
         for (int i = 0; i < r.count; ++i) {
             const stbtt_packedchar& pc = chars[static_cast<size_t>(i)];
             Glyph g;
@@ -78,7 +83,9 @@ std::shared_ptr<Font> Font::Load(const std::string& path, float pixelHeight, con
         }
     }
     stbtt_PackEnd(&pack);
-    if (!packed) Log::Warning("the font " + path + " did not fit its atlas at " + std::to_string(pixelHeight) + " px");
+    if (!packed)
+        Log::Warning("the font " + path + " did not fit its atlas at " +
+                     std::to_string(pixelHeight) + " px");
 
     auto atlas = std::make_shared<Texture>(W, H);
     atlas->SetName(font->name() + " atlas");

@@ -15,17 +15,18 @@ namespace eng {
 
 struct Glyph {
     Vec2 uvMin{0}, uvMax{0};  // atlas corners (row 0 at the bottom)
-    Vec2 offset{0};           // bottom-left corner relative to the pen on the baseline, pixels, y up
-    Vec2 size{0};             // pixels
-    float advance = 0;        // pixels
+    Vec2 offset{0};     // bottom-left corner relative to the pen on the baseline, pixels, y up
+    Vec2 size{0};       // pixels
+    float advance = 0;  // pixels
 };
 
 class Font : public Asset {
-public:
+  public:
     /// The system font every sign and label uses by default (DejaVu Sans).
     static constexpr const char* kDefaultPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     /// Bakes Latin-1 at `pixelHeight`; null (and one error line) when the file cannot be read.
-    static std::shared_ptr<Font> Load(const std::string& path, float pixelHeight, const std::string& name = {});
+    static std::shared_ptr<Font> Load(const std::string& path, float pixelHeight,
+                                      const std::string& name = {});
     /// DejaVu Sans at 48 pixels, baked once per process.
     static std::shared_ptr<Font> Default();
 
@@ -41,7 +42,7 @@ public:
     /// Splits UTF-8 into code points (bad bytes become U+FFFD).
     static std::vector<uint32_t> Decode(std::string_view utf8);
 
-private:
+  private:
     float pixelHeight_ = 0, ascent_ = 0, descent_ = 0, lineGap_ = 0;
     std::unordered_map<uint32_t, Glyph> glyphs_;
     std::shared_ptr<Texture> atlas_;

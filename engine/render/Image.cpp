@@ -22,8 +22,10 @@ bool SavePng(const std::string& path, const Image& image) {
     std::vector<uint8_t> flipped(image.rgba.size());
     size_t row = static_cast<size_t>(image.width) * 4;
     for (int y = 0; y < image.height; ++y)
-        std::copy_n(&image.rgba[static_cast<size_t>(image.height - 1 - y) * row], row, &flipped[y * row]);
-    if (!stbi_write_png(path.c_str(), image.width, image.height, 4, flipped.data(), static_cast<int>(row))) {
+        std::copy_n(&image.rgba[static_cast<size_t>(image.height - 1 - y) * row], row,
+                    &flipped[y * row]);
+    if (!stbi_write_png(path.c_str(), image.width, image.height, 4, flipped.data(),
+                        static_cast<int>(row))) {
         Log::Error("cannot write " + path);
         return false;
     }
@@ -34,14 +36,16 @@ bool LoadPng(const std::string& path, Image& image) {
     int w = 0, h = 0, n = 0;
     stbi_uc* data = stbi_load(path.c_str(), &w, &h, &n, 4);
     if (!data) {
-        Log::Error("cannot read " + path + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "unknown"));
+        Log::Error("cannot read " + path + ": " +
+                   (stbi_failure_reason() ? stbi_failure_reason() : "unknown"));
         return false;
     }
     image.width = w;
     image.height = h;
     image.rgba.resize(static_cast<size_t>(w) * h * 4);
     size_t row = static_cast<size_t>(w) * 4;
-    for (int y = 0; y < h; ++y) std::copy_n(data + static_cast<size_t>(h - 1 - y) * row, row, &image.rgba[y * row]);
+    for (int y = 0; y < h; ++y)
+        std::copy_n(data + static_cast<size_t>(h - 1 - y) * row, row, &image.rgba[y * row]);
     stbi_image_free(data);
     return true;
 }

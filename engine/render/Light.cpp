@@ -7,7 +7,9 @@
 
 namespace eng {
 
-Vec3 Light::direction() const { return transform().forward(); }
+Vec3 Light::direction() const {
+    return transform().forward();
+}
 
 void Light::OnEnable() {
     system_ = RenderSystem::Of(gameObject().engine());

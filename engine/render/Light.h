@@ -11,7 +11,7 @@ enum class LightType { Directional, Point };
 enum class LightShadows { None, Hard, Soft };
 
 class Light : public Component {
-public:
+  public:
     LightType type = LightType::Directional;
     Color color{1.0f};
     float intensity = 1.0f;
@@ -27,7 +27,7 @@ public:
     void OnDisable() override;
     static void Register();
 
-private:
+  private:
     RenderSystem* system_ = nullptr;
 };
 

@@ -5,7 +5,9 @@
 
 namespace eng {
 
-void LineRenderer::SetPositionCount(int n) { positions_.resize(static_cast<size_t>(std::max(0, n)), Vec3(0)); }
+void LineRenderer::SetPositionCount(int n) {
+    positions_.resize(static_cast<size_t>(std::max(0, n)), Vec3(0));
+}
 
 void LineRenderer::SetPosition(int index, const Vec3& p) {
     if (index < 0 || index >= positionCount()) return;
@@ -17,7 +19,9 @@ Vec3 LineRenderer::GetPosition(int index) const {
     return positions_[static_cast<size_t>(index)];
 }
 
-void LineRenderer::SetPositions(std::vector<Vec3> points) { positions_ = std::move(points); }
+void LineRenderer::SetPositions(std::vector<Vec3> points) {
+    positions_ = std::move(points);
+}
 
 Vec3 LineRenderer::WorldPoint(int i) const {
     const Vec3& p = positions_[static_cast<size_t>(i)];
@@ -76,8 +80,10 @@ const Mesh& LineRenderer::BuildMesh(const Vec3& eyeWorld) {
             uint32_t a = static_cast<uint32_t>(2 * i), b = a + 1, c = a + 2, d = a + 3;
             Vec3 toViewer = alignment == LineAlignment::View ? eye - pts[i] : facing;
             // Face the viewer: clockwise as seen from it.
-            for (auto [x, y, z] : {std::array<uint32_t, 3>{a, b, d}, std::array<uint32_t, 3>{a, d, c}}) {
-                Vec3 nrm = glm::cross(mesh_.vertices[y] - mesh_.vertices[x], mesh_.vertices[z] - mesh_.vertices[x]);
+            for (auto [x, y, z] :
+                 {std::array<uint32_t, 3>{a, b, d}, std::array<uint32_t, 3>{a, d, c}}) {
+                Vec3 nrm = glm::cross(mesh_.vertices[y] - mesh_.vertices[x],
+                                      mesh_.vertices[z] - mesh_.vertices[x]);
                 if (glm::dot(nrm, toViewer) < 0) std::swap(y, z);
                 tris.insert(tris.end(), {x, y, z});
             }

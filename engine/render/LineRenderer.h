@@ -11,7 +11,7 @@ namespace eng {
 enum class LineAlignment { View, TransformZ };
 
 class LineRenderer : public Renderer {
-public:
+  public:
     LineRenderer() : Renderer(RendererKind::Line) { castShadows = false; }
 
     bool useWorldSpace = true;
@@ -34,7 +34,7 @@ public:
 
     static void Register();
 
-private:
+  private:
     Vec3 WorldPoint(int i) const;
     std::vector<Vec3> positions_;
     Mesh mesh_;

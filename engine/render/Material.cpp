@@ -14,8 +14,10 @@ std::string_view Canonical(std::string_view name) {
 template <class M, class V>
 void Put(M& map, std::string_view name, V&& value) {
     auto it = map.find(name);
-    if (it == map.end()) map.emplace(std::string(name), std::forward<V>(value));
-    else it->second = std::forward<V>(value);
+    if (it == map.end())
+        map.emplace(std::string(name), std::forward<V>(value));
+    else
+        it->second = std::forward<V>(value);
 }
 
 }  // namespace
@@ -40,7 +42,8 @@ std::shared_ptr<Material> Material::Instance(const Material& source) {
     return m;
 }
 
-std::shared_ptr<Material> Material::Make(const std::string& name, Color color, std::string_view shaderName) {
+std::shared_ptr<Material> Material::Make(const std::string& name, Color color,
+                                         std::string_view shaderName) {
     auto shader = Shader::Find(shaderName);
     auto m = std::make_shared<Material>(shader ? shader : Shader::Default(), name);
     m->SetColor(color);
@@ -63,7 +66,8 @@ void Material::SetShader(std::shared_ptr<Shader> shader) {
 
 bool Material::HasProperty(std::string_view name) const {
     name = Canonical(name);
-    return colors_.count(name) || floats_.count(name) || vectors_.count(name) || textures_.count(name);
+    return colors_.count(name) || floats_.count(name) || vectors_.count(name) ||
+           textures_.count(name);
 }
 
 void Material::SetColor(std::string_view name, const Color& c) {
@@ -98,7 +102,8 @@ Vec4 Material::GetVector(std::string_view name) const {
 
 void Material::SetTexture(std::string_view name, std::shared_ptr<Texture> t) {
     Put(textures_, name, std::move(t));
-    if (!vectors_.count(std::string(name) + "_ST")) vectors_.emplace(std::string(name) + "_ST", Vec4(1, 1, 0, 0));
+    if (!vectors_.count(std::string(name) + "_ST"))
+        vectors_.emplace(std::string(name) + "_ST", Vec4(1, 1, 0, 0));
     ++revision_;
 }
 

@@ -14,7 +14,7 @@
 namespace eng {
 
 class Material : public Asset {
-public:
+  public:
     /// A material of the default shader ("Standard").
     Material();
     explicit Material(std::shared_ptr<Shader> shader, std::string name = {});
@@ -51,7 +51,9 @@ public:
     void SetMainTexture(std::shared_ptr<Texture> t) { SetTexture("_MainTex", std::move(t)); }
 
     /// The shader's queue unless set (>= 0).
-    int renderQueue() const { return renderQueue_ >= 0 ? renderQueue_ : (shader_ ? shader_->renderQueue() : 2000); }
+    int renderQueue() const {
+        return renderQueue_ >= 0 ? renderQueue_ : (shader_ ? shader_->renderQueue() : 2000);
+    }
     void SetRenderQueue(int q) { renderQueue_ = q; }
     bool transparent() const { return renderQueue() >= 3000; }
     /// Renderers sharing this material and a mesh are drawn in one instanced call.
@@ -62,11 +64,13 @@ public:
     const std::map<std::string, Color, std::less<>>& colors() const { return colors_; }
     const std::map<std::string, float, std::less<>>& floats() const { return floats_; }
     const std::map<std::string, Vec4, std::less<>>& vectors() const { return vectors_; }
-    const std::map<std::string, std::shared_ptr<Texture>, std::less<>>& textures() const { return textures_; }
+    const std::map<std::string, std::shared_ptr<Texture>, std::less<>>& textures() const {
+        return textures_;
+    }
     /// Grows on every change (the backend re-reads uniforms only then).
     uint64_t revision() const { return revision_; }
 
-private:
+  private:
     void ApplyDefaults();
 
     std::shared_ptr<Shader> shader_;

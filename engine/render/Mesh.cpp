@@ -73,8 +73,9 @@ void Mesh::Append(const Mesh& other, const Mat4& transform, int into) {
     for (size_t i = 0; i < other.vertices.size(); ++i) {
         vertices.push_back(Vec3(transform * Vec4(other.vertices[i], 1.0f)));
         if (n)
-            normals.push_back(i < other.normals.size() ? glm::normalize(normalMatrix * other.normals[i])
-                                                       : Vec3(0, 1, 0));
+            normals.push_back(i < other.normals.size()
+                                  ? glm::normalize(normalMatrix * other.normals[i])
+                                  : Vec3(0, 1, 0));
         if (u) uv.push_back(i < other.uv.size() ? other.uv[i] : Vec2(0));
         if (c) colors.push_back(i < other.colors.size() ? other.colors[i] : Color(1));
     }
@@ -113,14 +114,18 @@ bool Mesh::Validate(std::string* why) const {
         return false;
     };
     size_t n = vertices.size();
-    if (!normals.empty() && normals.size() != n) return fail("normals do not match the vertex count");
+    if (!normals.empty() && normals.size() != n)
+        return fail("normals do not match the vertex count");
     if (!uv.empty() && uv.size() != n) return fail("uvs do not match the vertex count");
     if (!colors.empty() && colors.size() != n) return fail("colours do not match the vertex count");
     for (int s = 0; s < subMeshCount(); ++s) {
         const auto& t = subMeshes_[static_cast<size_t>(s)];
-        if (t.size() % 3 != 0) return fail("sub-mesh " + std::to_string(s) + " has a partial triangle");
+        if (t.size() % 3 != 0)
+            return fail("sub-mesh " + std::to_string(s) + " has a partial triangle");
         for (uint32_t i : t)
-            if (i >= n) return fail("sub-mesh " + std::to_string(s) + " has index " + std::to_string(i) + " out of range");
+            if (i >= n)
+                return fail("sub-mesh " + std::to_string(s) + " has index " + std::to_string(i) +
+                            " out of range");
     }
     return true;
 }

@@ -14,7 +14,7 @@
 namespace eng {
 
 class Mesh : public Asset {
-public:
+  public:
     std::vector<Vec3> vertices;
     std::vector<Vec3> normals;  // empty: flat shading is not computed, call RecalculateNormals
     std::vector<Vec2> uv;
@@ -29,7 +29,9 @@ public:
     std::vector<uint32_t> triangles() const;
     int vertexCount() const { return static_cast<int>(vertices.size()); }
     int triangleCount() const;
-    int triangleCount(int subMesh) const { return static_cast<int>(GetTriangles(subMesh).size() / 3); }
+    int triangleCount(int subMesh) const {
+        return static_cast<int>(GetTriangles(subMesh).size() / 3);
+    }
 
     /// Smooth normals from the triangles (area weighted).
     void RecalculateNormals();
@@ -51,7 +53,7 @@ public:
     /// Owned by the renderer backend (GPU buffers); opaque to everyone else.
     std::shared_ptr<void> backendData;
 
-private:
+  private:
     std::vector<std::vector<uint32_t>> subMeshes_{1};
     Bounds bounds_;
     uint64_t revision_ = 1;

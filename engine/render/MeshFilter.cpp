@@ -17,6 +17,8 @@ Mesh* MeshFilter::mesh() {
     return owned_.get();
 }
 
-void MeshFilter::Register() { Reflect<MeshFilter>("MeshFilter").Field("mesh", &MeshFilter::sharedMesh); }
+void MeshFilter::Register() {
+    Reflect<MeshFilter>("MeshFilter").Field("mesh", &MeshFilter::sharedMesh);
+}
 
 }  // namespace eng

@@ -8,7 +8,7 @@
 namespace eng {
 
 class MeshFilter : public Component {
-public:
+  public:
     /// The mesh drawn; several filters may share one.
     std::shared_ptr<Mesh> sharedMesh;
     /// A copy owned by this filter, made on first use, so edits touch only this object.
@@ -17,7 +17,7 @@ public:
 
     static void Register();
 
-private:
+  private:
     std::shared_ptr<Mesh> owned_;
 };
 

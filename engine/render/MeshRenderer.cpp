@@ -28,6 +28,8 @@ Bounds MeshRenderer::worldBounds() const {
     return cachedBounds_;
 }
 
-void MeshRenderer::Register() { Reflect<MeshRenderer>("MeshRenderer").Base<Renderer>(); }
+void MeshRenderer::Register() {
+    Reflect<MeshRenderer>("MeshRenderer").Base<Renderer>();
+}
 
 }  // namespace eng

@@ -7,7 +7,7 @@
 namespace eng {
 
 class MeshRenderer : public Renderer {
-public:
+  public:
     MeshRenderer() : Renderer(RendererKind::Mesh) {}
     /// The mesh to draw (from the MeshFilter of the same object), or null.
     Mesh* drawnMesh() const;
@@ -15,7 +15,7 @@ public:
 
     static void Register();
 
-private:
+  private:
     mutable Bounds cachedBounds_;
     mutable uint64_t cachedTransform_ = 0, cachedMesh_ = 0;
     mutable const Mesh* cachedMeshPtr_ = nullptr;

@@ -46,7 +46,8 @@ void NullRenderBackend::RenderCamera(const CameraPass& pass) {
     r.objectId = pass.objectId;
     r.depth = pass.depth;
     r.viewport = pass.viewport;
-    r.target = pass.target ? (pass.target->name().empty() ? "<render target>" : pass.target->name()) : "";
+    r.target =
+        pass.target ? (pass.target->name().empty() ? "<render target>" : pass.target->name()) : "";
     r.invertCulling = pass.invertCulling;
     r.view = pass.view;
     r.projection = pass.projection;

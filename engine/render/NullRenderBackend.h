@@ -10,14 +10,14 @@ namespace eng {
 
 struct DrawRecord {
     DrawKind kind = DrawKind::Mesh;
-    std::string object;    // the first renderer's object
+    std::string object;  // the first renderer's object
     int64_t objectId = 0;
     std::string mesh;
     std::string material;
     std::string shader;
     int subMesh = 0;
     int instances = 1;
-    int triangles = 0;     // per instance
+    int triangles = 0;  // per instance
     bool transparent = false;
 };
 
@@ -61,7 +61,7 @@ struct FrameRecord {
 };
 
 class NullRenderBackend : public RenderBackend {
-public:
+  public:
     const char* name() const override { return "null"; }
     void BeginFrame(const FrameSetup& setup) override;
     void RenderShadows(const ShadowPass& pass) override;
@@ -78,7 +78,7 @@ public:
     const FrameRecord& lastFrame() const { return current_; }
     int framesRecorded() const { return frames_; }
 
-private:
+  private:
     FrameRecord current_;
     int frames_ = 0;
     int presented_ = 0;

@@ -58,7 +58,8 @@ void ParticleSystem::EmitOne() {
     Particle p;
     float angle = glm::radians(shapeAngle) * std::sqrt(Random01());
     float around = 2.0f * math::kPi * Random01();
-    Vec3 localDir(std::sin(angle) * std::cos(around), std::sin(angle) * std::sin(around), std::cos(angle));
+    Vec3 localDir(std::sin(angle) * std::cos(around), std::sin(angle) * std::sin(around),
+                  std::cos(angle));
     float r = shapeRadius * std::sqrt(Random01());
     Vec3 localPos(r * std::cos(around), r * std::sin(around), 0.0f);
     if (worldSpace) {
@@ -131,8 +132,9 @@ const Mesh& ParticleSystem::BuildMesh(const Vec3& cameraRight, const Vec3& camer
     for (const Particle& p : particles_) {
         float h = p.size * 0.5f;
         uint32_t base = static_cast<uint32_t>(mesh_.vertices.size());
-        mesh_.vertices.insert(mesh_.vertices.end(), {p.position - right * h + up * h, p.position + right * h + up * h,
-                                                     p.position + right * h - up * h, p.position - right * h - up * h});
+        mesh_.vertices.insert(mesh_.vertices.end(),
+                              {p.position - right * h + up * h, p.position + right * h + up * h,
+                               p.position + right * h - up * h, p.position - right * h - up * h});
         mesh_.uv.insert(mesh_.uv.end(), {{0, 1}, {1, 1}, {1, 0}, {0, 0}});
         for (int k = 0; k < 4; ++k) {
             mesh_.colors.push_back(p.color);

@@ -20,7 +20,7 @@ struct Particle {
 };
 
 class ParticleSystem : public Renderer {
-public:
+  public:
     ParticleSystem() : Renderer(RendererKind::Particles) { castShadows = false; }
 
     float duration = 5.0f;  // seconds of one emission cycle
@@ -68,7 +68,7 @@ public:
     void Awake() override;
     static void Register();
 
-private:
+  private:
     void EmitOne();
     float Random01();
     std::vector<Particle> particles_;

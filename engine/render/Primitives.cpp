@@ -15,8 +15,8 @@ uint32_t AddVertex(Mesh& m, const Vec3& p, const Vec3& n, const Vec2& uv) {
 }
 
 /// One face of four vertices around `c`, facing `n`, with `u` the face's up.
-void AddFace(Mesh& m, std::vector<uint32_t>& tris, const Vec3& c, const Vec3& n, const Vec3& u, float halfW,
-             float halfH) {
+void AddFace(Mesh& m, std::vector<uint32_t>& tris, const Vec3& c, const Vec3& n, const Vec3& u,
+             float halfW, float halfH) {
     Vec3 r = glm::cross(n, u);  // the right of a viewer looking at the face (left-handed)
     uint32_t tl = AddVertex(m, c - r * halfW + u * halfH, n, {0, 1});
     uint32_t tr = AddVertex(m, c + r * halfW + u * halfH, n, {1, 1});
@@ -34,7 +34,8 @@ std::shared_ptr<Mesh> Finish(std::shared_ptr<Mesh> m, const char* name) {
 
 }  // namespace
 
-void Primitives::AddTriangle(Mesh& mesh, uint32_t a, uint32_t b, uint32_t c, const Vec3& outward, int subMesh) {
+void Primitives::AddTriangle(Mesh& mesh, uint32_t a, uint32_t b, uint32_t c, const Vec3& outward,
+                             int subMesh) {
     Vec3 n = glm::cross(mesh.vertices[b] - mesh.vertices[a], mesh.vertices[c] - mesh.vertices[a]);
     std::vector<uint32_t> tris = mesh.GetTriangles(subMesh);
     if (glm::dot(n, outward) < 0) std::swap(b, c);
@@ -127,7 +128,8 @@ std::shared_ptr<Mesh> Primitives::Sphere(float radius, int segments, int rings) 
         for (int s = 0; s <= segments; ++s) {
             float a = 2.0f * math::kPi * s / segments;
             Vec3 n(std::sin(polar) * std::sin(a), std::cos(polar), std::sin(polar) * std::cos(a));
-            AddVertex(*m, n * radius, n, {static_cast<float>(s) / segments, 1.0f - static_cast<float>(r) / rings});
+            AddVertex(*m, n * radius, n,
+                      {static_cast<float>(s) / segments, 1.0f - static_cast<float>(r) / rings});
         }
     }
     std::vector<uint32_t> t;
@@ -135,7 +137,8 @@ std::shared_ptr<Mesh> Primitives::Sphere(float radius, int segments, int rings) 
     auto tri = [&](uint32_t a, uint32_t b, uint32_t c) {
         Vec3 out = m->vertices[a] + m->vertices[b] + m->vertices[c];
         Vec3 n = glm::cross(m->vertices[b] - m->vertices[a], m->vertices[c] - m->vertices[a]);
-        if (glm::length(n) < 1e-6f * radius * radius) return;  // the degenerate triangles at the poles
+        if (glm::length(n) < 1e-6f * radius * radius)
+            return;  // the degenerate triangles at the poles
         if (glm::dot(n, out) < 0) std::swap(b, c);
         t.insert(t.end(), {a, b, c});
     };

@@ -9,7 +9,8 @@
 namespace eng {
 
 const std::vector<QualityLevel>& QualitySettings::levels() {
-    // name, draw distance, shadows, shadow map, shadow distance, soft, MSAA, filter, aniso, scale, terrain
+    // name, draw distance, shadows, shadow map, shadow distance, soft, MSAA, filter, aniso, scale,
+    // terrain
     static const std::vector<QualityLevel> table{
         {"Very Low", 250, false, 512, 40, false, 0, TextureFilter::Bilinear, 1, 0.5f, 0.5f},
         {"Low", 400, false, 512, 50, false, 0, TextureFilter::Bilinear, 1, 0.75f, 0.75f},
@@ -33,7 +34,9 @@ QualityState& QualitySettings::State() {
     return fallback;
 }
 
-int QualitySettings::GetQualityLevel() { return State().level; }
+int QualitySettings::GetQualityLevel() {
+    return State().level;
+}
 
 void QualitySettings::SetQualityLevel(int level) {
     int top = static_cast<int>(levels().size()) - 1;
@@ -46,12 +49,21 @@ void QualitySettings::SetQualityLevel(int level) {
 }
 
 const QualityLevel& QualitySettings::current() {
-    return levels()[static_cast<size_t>(std::clamp(State().level, 0, static_cast<int>(levels().size()) - 1))];
+    return levels()[static_cast<size_t>(
+        std::clamp(State().level, 0, static_cast<int>(levels().size()) - 1))];
 }
 
-int QualitySettings::targetFrameRate() { return State().targetFrameRate; }
-void QualitySettings::SetTargetFrameRate(int fps) { State().targetFrameRate = fps; }
-int QualitySettings::vSyncCount() { return State().vSyncCount; }
-void QualitySettings::SetVSyncCount(int count) { State().vSyncCount = std::clamp(count, 0, 4); }
+int QualitySettings::targetFrameRate() {
+    return State().targetFrameRate;
+}
+void QualitySettings::SetTargetFrameRate(int fps) {
+    State().targetFrameRate = fps;
+}
+int QualitySettings::vSyncCount() {
+    return State().vSyncCount;
+}
+void QualitySettings::SetVSyncCount(int count) {
+    State().vSyncCount = std::clamp(count, 0, 4);
+}
 
 }  // namespace eng

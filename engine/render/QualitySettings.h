@@ -10,16 +10,16 @@ namespace eng {
 
 struct QualityLevel {
     std::string name;
-    float drawDistance;   // renderers farther than this from the camera are not drawn (terrain is)
-    bool shadows;         // sun shadows
-    int shadowResolution; // texels per side of the shadow map
-    float shadowDistance; // metres covered by the shadow map in front of the camera
+    float drawDistance;    // renderers farther than this from the camera are not drawn (terrain is)
+    bool shadows;          // sun shadows
+    int shadowResolution;  // texels per side of the shadow map
+    float shadowDistance;  // metres covered by the shadow map in front of the camera
     bool softShadows;
-    int antiAliasing;     // multisamples: 0, 2, 4 or 8
-    TextureFilter filter; // the best filter used (textures asking for more get this)
-    int anisotropy;       // 1: off
-    float renderScale;    // the 3D picture's resolution relative to the window
-    float terrainLodBias; // > 1 keeps fine terrain detail farther out
+    int antiAliasing;      // multisamples: 0, 2, 4 or 8
+    TextureFilter filter;  // the best filter used (textures asking for more get this)
+    int anisotropy;        // 1: off
+    float renderScale;     // the 3D picture's resolution relative to the window
+    float terrainLodBias;  // > 1 keeps fine terrain detail farther out
 };
 
 struct QualityState {
@@ -29,7 +29,7 @@ struct QualityState {
 };
 
 class QualitySettings {
-public:
+  public:
     static const std::vector<QualityLevel>& levels();
     static std::vector<std::string> names();
     static int GetQualityLevel();

@@ -71,8 +71,8 @@ struct CameraPass {
     float depth = 0.0f;
     Mat4 view{1.0f}, projection{1.0f};
     Vec3 position{0};
-    PixelRect viewport;        // pixels of the target (the window for screen cameras)
-    Texture* target = nullptr; // null: the screen
+    PixelRect viewport;         // pixels of the target (the window for screen cameras)
+    Texture* target = nullptr;  // null: the screen
     CameraClearFlags clear = CameraClearFlags::Skybox;
     Color clearColor{0.0f};
     const Material* sky = nullptr;  // drawn when clearing with the sky
@@ -103,7 +103,7 @@ struct FrameSetup {
 };
 
 class RenderBackend {
-public:
+  public:
     virtual ~RenderBackend() = default;
     /// A short name for logs and tests ("gl", "null").
     virtual const char* name() const = 0;

@@ -28,7 +28,7 @@ struct RenderSettingsState {
 };
 
 class RenderSettings {
-public:
+  public:
     /// The current engine's settings (a process-wide fallback when it has no render system).
     static RenderSettingsState& Get();
     static Color ambientLight() { return Get().ambientLight; }
@@ -44,7 +44,7 @@ public:
 /// Scene data that sets the render settings when its object wakes (scene files cannot hold
 /// settings otherwise).
 class SceneRenderSettings : public Component {
-public:
+  public:
     Color ambientLight{0.4f, 0.42f, 0.45f, 1.0f};
     std::shared_ptr<Material> skybox;
     bool fog = false;

@@ -33,7 +33,8 @@ struct Frustum {
     bool Intersects(const Bounds& b) const {
         if (!b.valid()) return false;
         for (const Vec4& p : planes) {
-            Vec3 v(p.x >= 0 ? b.max.x : b.min.x, p.y >= 0 ? b.max.y : b.min.y, p.z >= 0 ? b.max.z : b.min.z);
+            Vec3 v(p.x >= 0 ? b.max.x : b.min.x, p.y >= 0 ? b.max.y : b.min.y,
+                   p.z >= 0 ? b.max.z : b.min.z);
             if (glm::dot(Vec3(p), v) + p.w < 0) return false;
         }
         return true;
@@ -58,7 +59,7 @@ int ShaderOrder(const Material* m) {
 
 /// Collects one pass's items: batches instanced meshes, keeps the rest as single draws.
 class RenderSystem::Collector {
-public:
+  public:
     Collector(RenderSystem& sys, std::vector<DrawItem>& items, std::vector<Mat4>& instances)
         : sys_(sys), items_(items), instances_(instances) {
         sys_.batchIndex_.clear();
@@ -89,8 +90,9 @@ public:
             instances_.insert(instances_.end(), b.matrices.begin(), b.matrices.end());
             items_.push_back(b.item);
         }
-        auto mid = std::stable_partition(items_.begin(), items_.end(),
-                                         [](const DrawItem& d) { return !d.material->transparent(); });
+        auto mid = std::stable_partition(items_.begin(), items_.end(), [](const DrawItem& d) {
+            return !d.material->transparent();
+        });
         std::stable_sort(items_.begin(), mid, [](const DrawItem& a, const DrawItem& b) {
             int qa = a.material->renderQueue(), qb = b.material->renderQueue();
             if (qa != qb) return qa < qb;
@@ -107,7 +109,7 @@ public:
         return static_cast<size_t>(mid - items_.begin());
     }
 
-private:
+  private:
     size_t NewBatch(const DrawItem& item) {
         if (used_ == sys_.batches_.size()) sys_.batches_.emplace_back();
         Batch& b = sys_.batches_[used_];
@@ -136,17 +138,26 @@ RenderSystem* RenderSystem::Current() {
     return e ? e->GetSystem<RenderSystem>() : nullptr;
 }
 
-int RenderSystem::screenWidth() const { return std::max(1, engine_.input().screenWidth()); }
-int RenderSystem::screenHeight() const { return std::max(1, engine_.input().screenHeight()); }
+int RenderSystem::screenWidth() const {
+    return std::max(1, engine_.input().screenWidth());
+}
+int RenderSystem::screenHeight() const {
+    return std::max(1, engine_.input().screenHeight());
+}
 
 void RenderSystem::AddRenderer(Renderer* r) {
-    if (std::find(renderers_.begin(), renderers_.end(), r) == renderers_.end()) renderers_.push_back(r);
+    if (std::find(renderers_.begin(), renderers_.end(), r) == renderers_.end())
+        renderers_.push_back(r);
 }
-void RenderSystem::RemoveRenderer(Renderer* r) { std::erase(renderers_, r); }
+void RenderSystem::RemoveRenderer(Renderer* r) {
+    std::erase(renderers_, r);
+}
 void RenderSystem::AddCamera(Camera* c) {
     if (std::find(cameras_.begin(), cameras_.end(), c) == cameras_.end()) cameras_.push_back(c);
 }
-void RenderSystem::RemoveCamera(Camera* c) { std::erase(cameras_, c); }
+void RenderSystem::RemoveCamera(Camera* c) {
+    std::erase(cameras_, c);
+}
 void RenderSystem::AddLight(Light* l) {
     if (std::find(lights_.begin(), lights_.end(), l) == lights_.end()) lights_.push_back(l);
 }
@@ -172,11 +183,13 @@ std::vector<Camera*> RenderSystem::SortedCameras() const {
 }
 
 Light* RenderSystem::FindSun() const {
-    if (settings_.sun && settings_.sun->isActiveAndEnabled() && settings_.sun->type == LightType::Directional)
+    if (settings_.sun && settings_.sun->isActiveAndEnabled() &&
+        settings_.sun->type == LightType::Directional)
         return settings_.sun;
     Light* best = nullptr;
     for (Light* l : lights_)
-        if (l->type == LightType::Directional && (!best || l->intensity > best->intensity)) best = l;
+        if (l->type == LightType::Directional && (!best || l->intensity > best->intensity))
+            best = l;
     return best;
 }
 
@@ -194,7 +207,8 @@ LightingData RenderSystem::GatherLighting(const Vec3& eye) const {
     for (const Light* l : lights_)
         if (l->type == LightType::Point && l->intensity > 0 && l->range > 0)
             points.emplace_back(glm::length(l->transform().position() - eye) - l->range, l);
-    std::sort(points.begin(), points.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(points.begin(), points.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [dist, l] : points) {
         if (static_cast<int>(d.points.size()) == LightingData::kMaxPointLights) break;
         d.points.push_back({l->transform().position(), l->color, l->intensity, l->range});
@@ -270,11 +284,13 @@ void RenderSystem::BuildPass(Camera& camera, CameraPass& pass, const ShadowData&
     pass.target = camera.targetTexture.get();
     pass.clear = camera.clearFlags;
     pass.clearColor = camera.backgroundColor;
-    pass.sky = camera.clearFlags == CameraClearFlags::Skybox && settings_.skybox ? settings_.skybox.get() : nullptr;
+    pass.sky = camera.clearFlags == CameraClearFlags::Skybox && settings_.skybox
+                   ? settings_.skybox.get()
+                   : nullptr;
     pass.invertCulling = camera.invertCulling;
     pass.lighting = GatherLighting(pass.position);
-    pass.fog = {settings_.fog, settings_.fogMode, settings_.fogColor, settings_.fogDensity,
-                settings_.fogStartDistance, settings_.fogEndDistance};
+    pass.fog = {settings_.fog,        settings_.fogMode,          settings_.fogColor,
+                settings_.fogDensity, settings_.fogStartDistance, settings_.fogEndDistance};
     pass.shadow = camera.allowShadows ? shadow : ShadowData{};
 
     Frustum frustum(pass.projection * pass.view);
@@ -292,8 +308,9 @@ void RenderSystem::BuildPass(Camera& camera, CameraPass& pass, const ShadowData&
         if (r->kind() == RendererKind::Terrain) {
             auto* t = static_cast<Terrain*>(r);
             terrainPatches_.clear();
-            t->CollectPatches(eye, q.terrainLodBias, [&](const Bounds& b) { return frustum.Intersects(b); },
-                              terrainPatches_);
+            t->CollectPatches(
+                eye, q.terrainLodBias, [&](const Bounds& b) { return frustum.Intersects(b); },
+                terrainPatches_);
             if (terrainPatches_.empty()) continue;
             const Material* m = t->drawMaterial();
             Mat4 model = t->transform().localToWorldMatrix();
@@ -334,7 +351,9 @@ void RenderSystem::BuildPass(Camera& camera, CameraPass& pass, const ShadowData&
                 item.kind = DrawKind::Line;
                 item.mesh = &line->BuildMesh(eye);
                 item.material = materialFor(r, 0, lineMaterial_.get());
-                collect.Add(item, line->useWorldSpace ? Mat4(1.0f) : line->transform().localToWorldMatrix(), false);
+                collect.Add(
+                    item, line->useWorldSpace ? Mat4(1.0f) : line->transform().localToWorldMatrix(),
+                    false);
                 break;
             }
             case RendererKind::Particles: {
@@ -343,14 +362,17 @@ void RenderSystem::BuildPass(Camera& camera, CameraPass& pass, const ShadowData&
                 item.kind = DrawKind::Particles;
                 item.mesh = &ps->BuildMesh(camRight, camUp);
                 item.material = materialFor(r, 0, particleMaterial_.get());
-                collect.Add(item, ps->worldSpace ? Mat4(1.0f) : ps->transform().localToWorldMatrix(), false);
+                collect.Add(item,
+                            ps->worldSpace ? Mat4(1.0f) : ps->transform().localToWorldMatrix(),
+                            false);
                 break;
             }
             case RendererKind::Text: {
                 auto* text = static_cast<TextMesh*>(r);
                 item.kind = DrawKind::Text;
                 item.mesh = &text->mesh();
-                item.material = r->sharedMaterials.empty() ? text->textMaterial() : r->MaterialFor(0);
+                item.material =
+                    r->sharedMaterials.empty() ? text->textMaterial() : r->MaterialFor(0);
                 collect.Add(item, text->transform().localToWorldMatrix(), false);
                 break;
             }
@@ -364,7 +386,8 @@ void RenderSystem::BuildPass(Camera& camera, CameraPass& pass, const ShadowData&
 
 void RenderSystem::Render() {
     ++frame_;
-    quality_.level = std::clamp(quality_.level, 0, static_cast<int>(QualitySettings::levels().size()) - 1);
+    quality_.level =
+        std::clamp(quality_.level, 0, static_cast<int>(QualitySettings::levels().size()) - 1);
     const QualityLevel& q = QualitySettings::levels()[static_cast<size_t>(quality_.level)];
     stats_ = {};
     FrameSetup setup;
@@ -431,7 +454,8 @@ bool RenderSystem::Screenshot(const std::string& path) {
     image.width = screenWidth();
     image.height = screenHeight();
     if (!ReadPixels(0, 0, image.width, image.height, image.rgba)) {
-        Log::Error("cannot take a screenshot to " + path + ": the " + backend_->name() + " renderer has no picture");
+        Log::Error("cannot take a screenshot to " + path + ": the " + backend_->name() +
+                   " renderer has no picture");
         return false;
     }
     return SavePng(path, image);

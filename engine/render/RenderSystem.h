@@ -23,15 +23,15 @@ class Renderer;
 
 struct RenderStats {
     int cameras = 0;
-    int drawCalls = 0;       // as counted by the backend, UI included
-    int items = 0;           // draw items over all passes, shadows included
-    int instances = 0;       // objects drawn (an instanced item counts all its instances)
+    int drawCalls = 0;  // as counted by the backend, UI included
+    int items = 0;      // draw items over all passes, shadows included
+    int instances = 0;  // objects drawn (an instanced item counts all its instances)
     int visibleRenderers = 0;
     int shadowCasters = 0;
 };
 
 class RenderSystem : public System {
-public:
+  public:
     /// Before the UI system, which draws over the cameras in its own Render.
     static constexpr int kOrder = 100;
 
@@ -84,7 +84,7 @@ public:
     /// The camera order of a frame: target-texture cameras first, then by depth.
     std::vector<Camera*> SortedCameras() const;
 
-private:
+  private:
     struct BatchKey {
         const Mesh* mesh;
         int subMesh;

@@ -16,7 +16,7 @@ class RenderSystem;
 enum class RendererKind { Mesh, Line, Particles, Terrain, Text };
 
 class Renderer : public Component {
-public:
+  public:
     explicit Renderer(RendererKind kind) : kind_(kind) {}
     RendererKind kind() const { return kind_; }
 
@@ -47,11 +47,11 @@ public:
     // ---- render system bookkeeping ----
     void SetVisible(bool v) { visible_ = v; }
 
-protected:
+  protected:
     /// Keeps the instance slot list as long as the material slots.
     void SyncInstances() const;
 
-private:
+  private:
     RendererKind kind_;
     bool visible_ = false;
     mutable std::vector<std::shared_ptr<Material>> instances_;

@@ -110,12 +110,15 @@ std::vector<std::shared_ptr<Shader>> Shader::All() {
     return t.all;
 }
 
-std::shared_ptr<Shader> Shader::Default() { return Find("Standard"); }
+std::shared_ptr<Shader> Shader::Default() {
+    return Find("Standard");
+}
 
 bool Shader::Declares(std::string_view property) const {
     return defaults_.colors.count(property) || defaults_.floats.count(property) ||
            defaults_.vectors.count(property) ||
-           std::find(defaults_.textures.begin(), defaults_.textures.end(), property) != defaults_.textures.end();
+           std::find(defaults_.textures.begin(), defaults_.textures.end(), property) !=
+               defaults_.textures.end();
 }
 
 }  // namespace eng

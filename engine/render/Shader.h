@@ -31,13 +31,13 @@ struct ShaderDefaults {
 };
 
 class Shader : public Asset {
-public:
+  public:
     Shader(std::string name, ShaderKind kind, ShaderDefaults defaults, int renderQueue);
 
     /// A built-in or created shader by name, or null.
     static std::shared_ptr<Shader> Find(std::string_view name);
-    /// A new identity that draws like `kind` (for materials told apart by their shader). Returns the
-    /// existing one when the name is taken.
+    /// A new identity that draws like `kind` (for materials told apart by their shader). Returns
+    /// the existing one when the name is taken.
     static std::shared_ptr<Shader> Create(const std::string& name, ShaderKind kind);
     /// Every known shader, built-ins first.
     static std::vector<std::shared_ptr<Shader>> All();
@@ -51,7 +51,7 @@ public:
     bool transparent() const { return renderQueue_ >= 3000; }
     bool Declares(std::string_view property) const;
 
-private:
+  private:
     ShaderKind kind_;
     ShaderDefaults defaults_;
     int renderQueue_;

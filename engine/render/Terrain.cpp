@@ -20,8 +20,9 @@ void TerrainData::SetHeightmapResolution(int resolution) {
 void TerrainData::SetHeights(std::vector<float> fractions) {
     size_t n = static_cast<size_t>(resolution_) * resolution_;
     if (fractions.size() != n) {
-        Log::Error("terrain " + name() + ": " + std::to_string(fractions.size()) + " heights given for a " +
-                   std::to_string(resolution_) + " x " + std::to_string(resolution_) + " grid; heights left as they were");
+        Log::Error("terrain " + name() + ": " + std::to_string(fractions.size()) +
+                   " heights given for a " + std::to_string(resolution_) + " x " +
+                   std::to_string(resolution_) + " grid; heights left as they were");
         return;
     }
     heights_ = std::move(fractions);
@@ -37,8 +38,10 @@ float TerrainData::GetHeightFraction(int column, int row) const {
 
 float TerrainData::GetInterpolatedHeight(float u, float v) const {
     if (resolution_ <= 1) return 0.0f;
-    float fx = std::clamp(u, 0.0f, 1.0f) * (resolution_ - 1), fz = std::clamp(v, 0.0f, 1.0f) * (resolution_ - 1);
-    int x0 = std::min(static_cast<int>(fx), resolution_ - 2), z0 = std::min(static_cast<int>(fz), resolution_ - 2);
+    float fx = std::clamp(u, 0.0f, 1.0f) * (resolution_ - 1),
+          fz = std::clamp(v, 0.0f, 1.0f) * (resolution_ - 1);
+    int x0 = std::min(static_cast<int>(fx), resolution_ - 2),
+        z0 = std::min(static_cast<int>(fz), resolution_ - 2);
     float tx = fx - x0, tz = fz - z0;
     float a = GetHeightFraction(x0, z0), b = GetHeightFraction(x0 + 1, z0);
     float c = GetHeightFraction(x0, z0 + 1), d = GetHeightFraction(x0 + 1, z0 + 1);
@@ -48,8 +51,10 @@ float TerrainData::GetInterpolatedHeight(float u, float v) const {
 Vec3 TerrainData::GetInterpolatedNormal(float u, float v) const {
     if (resolution_ <= 1) return Vec3(0, 1, 0);
     float e = 1.0f / (resolution_ - 1);
-    float dx = (GetInterpolatedHeight(u + e, v) - GetInterpolatedHeight(u - e, v)) / (2 * e * size.x);
-    float dz = (GetInterpolatedHeight(u, v + e) - GetInterpolatedHeight(u, v - e)) / (2 * e * size.z);
+    float dx =
+        (GetInterpolatedHeight(u + e, v) - GetInterpolatedHeight(u - e, v)) / (2 * e * size.x);
+    float dz =
+        (GetInterpolatedHeight(u, v + e) - GetInterpolatedHeight(u, v - e)) / (2 * e * size.z);
     return glm::normalize(Vec3(-dx, 1.0f, -dz));
 }
 
@@ -59,8 +64,9 @@ float TerrainData::GetSteepness(float u, float v) const {
 
 void TerrainData::SetAlphamaps(int resolution, std::vector<Vec4> weights) {
     if (resolution <= 0 || weights.size() != static_cast<size_t>(resolution) * resolution) {
-        Log::Error("terrain " + name() + ": " + std::to_string(weights.size()) + " layer weights given for a " +
-                   std::to_string(resolution) + " x " + std::to_string(resolution) + " map; weights left as they were");
+        Log::Error("terrain " + name() + ": " + std::to_string(weights.size()) +
+                   " layer weights given for a " + std::to_string(resolution) + " x " +
+                   std::to_string(resolution) + " map; weights left as they were");
         return;
     }
     alphaResolution_ = resolution;
@@ -79,7 +85,8 @@ std::shared_ptr<Texture> TerrainData::splatTexture() {
         splat_->SetPixel(0, 0, Color(1, 0, 0, 0));
     } else {
         for (int y = 0; y < n; ++y)
-            for (int x = 0; x < n; ++x) splat_->SetPixel(x, y, alphamaps_[static_cast<size_t>(y) * n + x]);
+            for (int x = 0; x < n; ++x)
+                splat_->SetPixel(x, y, alphamaps_[static_cast<size_t>(y) * n + x]);
     }
     splat_->MarkChanged();
     splatRevision_ = revision_;
@@ -91,7 +98,8 @@ std::shared_ptr<Texture> TerrainData::splatTexture() {
 float Terrain::SampleHeight(const Vec3& world) const {
     if (!terrainData) return 0.0f;
     Vec3 local = world - transform().position();
-    return terrainData->GetInterpolatedHeight(local.x / terrainData->size.x, local.z / terrainData->size.z);
+    return terrainData->GetInterpolatedHeight(local.x / terrainData->size.x,
+                                              local.z / terrainData->size.z);
 }
 
 Bounds Terrain::worldBounds() const {
@@ -102,7 +110,8 @@ Bounds Terrain::worldBounds() const {
         hi = std::max(hi, h);
     }
     Vec3 p = transform().position();
-    return {p + Vec3(0, lo * terrainData->size.y, 0), p + Vec3(terrainData->size.x, hi * terrainData->size.y, terrainData->size.z)};
+    return {p + Vec3(0, lo * terrainData->size.y, 0),
+            p + Vec3(terrainData->size.x, hi * terrainData->size.y, terrainData->size.z)};
 }
 
 void Terrain::EnsureChunks() {
@@ -131,7 +140,8 @@ void Terrain::EnsureChunks() {
                     hi = std::max(hi, h);
                 }
             Chunk& c = chunks_[static_cast<size_t>(cz) * chunksPerSide_ + cx];
-            c.localBounds = {Vec3(x0 * cellX, lo * d.size.y - 4.0f, z0 * cellZ), Vec3(x1 * cellX, hi * d.size.y, z1 * cellZ)};
+            c.localBounds = {Vec3(x0 * cellX, lo * d.size.y - 4.0f, z0 * cellZ),
+                             Vec3(x1 * cellX, hi * d.size.y, z1 * cellZ)};
         }
 }
 
@@ -198,7 +208,8 @@ const Mesh& Terrain::ChunkMesh(int index, int lod) {
         std::vector<uint32_t> low;
         for (uint32_t v : edge) {
             Vec3 p = mesh->vertices[v];
-            int gx = static_cast<int>(std::lround(p.x / cellX)), gz = static_cast<int>(std::lround(p.z / cellZ));
+            int gx = static_cast<int>(std::lround(p.x / cellX)),
+                gz = static_cast<int>(std::lround(p.z / cellZ));
             low.push_back(addVertex(gx, gz, drop));
         }
         for (size_t k = 0; k + 1 < edge.size(); ++k) {
@@ -236,14 +247,17 @@ Material* Terrain::drawMaterial() {
     if (materialTemplate) return materialTemplate.get();
     if (!terrainData) return nullptr;
     if (!material_ || materialRevision_ != terrainData->revision()) {
-        if (!material_) material_ = std::make_shared<Material>(Shader::Find("Terrain/Standard"), name() + " terrain");
+        if (!material_)
+            material_ =
+                std::make_shared<Material>(Shader::Find("Terrain/Standard"), name() + " terrain");
         material_->SetTexture("_Splat", terrainData->splatTexture());
         for (int i = 0; i < 4; ++i) {
             const TerrainLayer& l = terrainData->layers[static_cast<size_t>(i)];
             std::string key = "_Layer" + std::to_string(i);
             material_->SetTexture(key, l.diffuse);
             Vec2 tile = glm::max(l.tileSize, Vec2(1e-3f));
-            material_->SetVector(key + "_ST", Vec4(terrainData->size.x / tile.x, terrainData->size.z / tile.y, 0, 0));
+            material_->SetVector(key + "_ST", Vec4(terrainData->size.x / tile.x,
+                                                   terrainData->size.z / tile.y, 0, 0));
             material_->SetColor("_LayerTint" + std::to_string(i), l.tint);
         }
         materialRevision_ = terrainData->revision();

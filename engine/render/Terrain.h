@@ -20,7 +20,7 @@ struct TerrainLayer {
 };
 
 class TerrainData : public Asset {
-public:
+  public:
     /// Samples per side (2^k + 1); heights are reset to 0.
     void SetHeightmapResolution(int resolution);
     int heightmapResolution() const { return resolution_; }
@@ -49,7 +49,7 @@ public:
     void MarkChanged() { ++revision_; }
     uint64_t revision() const { return revision_; }
 
-private:
+  private:
     int resolution_ = 0;
     std::vector<float> heights_;
     int alphaResolution_ = 0;
@@ -67,7 +67,7 @@ struct TerrainPatch {
 };
 
 class Terrain : public Renderer {
-public:
+  public:
     Terrain() : Renderer(RendererKind::Terrain) { castShadows = false; }
 
     std::shared_ptr<TerrainData> terrainData;
@@ -82,7 +82,8 @@ public:
     Bounds worldBounds() const override;
     /// The chunks for a camera at `eye`; `cull` rejects chunks outside its view.
     template <class Cull>
-    void CollectPatches(const Vec3& eye, float lodBias, Cull&& cull, std::vector<TerrainPatch>& out);
+    void CollectPatches(const Vec3& eye, float lodBias, Cull&& cull,
+                        std::vector<TerrainPatch>& out);
     /// The material chunks draw with (the template, or one built from the data's layers).
     Material* drawMaterial();
     /// Quads per chunk side at full detail.
@@ -94,7 +95,7 @@ public:
     static Terrain* activeTerrain();
     static void Register();
 
-private:
+  private:
     struct Chunk {
         Bounds localBounds;
         std::array<std::shared_ptr<Mesh>, 5> lods;
@@ -112,7 +113,8 @@ private:
 };
 
 template <class Cull>
-void Terrain::CollectPatches(const Vec3& eye, float lodBias, Cull&& cull, std::vector<TerrainPatch>& out) {
+void Terrain::CollectPatches(const Vec3& eye, float lodBias, Cull&& cull,
+                             std::vector<TerrainPatch>& out) {
     EnsureChunks();
     if (chunks_.empty()) return;
     Mat4 world = transform().localToWorldMatrix();

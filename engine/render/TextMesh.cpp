@@ -20,8 +20,9 @@ std::vector<std::string_view> SplitLines(std::string_view s) {
 
 const Mesh& TextMesh::mesh() {
     if (!font) font = Font::Default();
-    if (text != builtText_ || font.get() != builtFont_ || characterSize != builtSize_ || lineSpacing != builtSpacing_ ||
-        anchor != builtAnchor_ || alignment != builtAlignment_ || color != builtColor_)
+    if (text != builtText_ || font.get() != builtFont_ || characterSize != builtSize_ ||
+        lineSpacing != builtSpacing_ || anchor != builtAnchor_ || alignment != builtAlignment_ ||
+        color != builtColor_)
         Rebuild();
     return mesh_;
 }
@@ -29,7 +30,8 @@ const Mesh& TextMesh::mesh() {
 Material* TextMesh::textMaterial() {
     if (!font) font = Font::Default();
     if (sharedMaterials.empty() || !sharedMaterials[0]) {
-        auto m = std::make_shared<Material>(Shader::Find("Text"), "Text (" + gameObject().name() + ")");
+        auto m =
+            std::make_shared<Material>(Shader::Find("Text"), "Text (" + gameObject().name() + ")");
         if (font) m->SetMainTexture(font->atlas());
         m->doubleSided = false;
         SetSharedMaterial(m);
@@ -76,9 +78,12 @@ void TextMesh::Rebuild() {
                 float x1 = x0 + g->size.x * s, y1 = y0 + g->size.y * s;
                 uint32_t base = static_cast<uint32_t>(mesh_.vertices.size());
                 // Facing -z: top-left, top-right, bottom-right, bottom-left as seen from the front.
-                mesh_.vertices.insert(mesh_.vertices.end(), {{x0, y1, 0}, {x1, y1, 0}, {x1, y0, 0}, {x0, y0, 0}});
-                mesh_.uv.insert(mesh_.uv.end(), {{g->uvMin.x, g->uvMax.y}, {g->uvMax.x, g->uvMax.y},
-                                                 {g->uvMax.x, g->uvMin.y}, {g->uvMin.x, g->uvMin.y}});
+                mesh_.vertices.insert(mesh_.vertices.end(),
+                                      {{x0, y1, 0}, {x1, y1, 0}, {x1, y0, 0}, {x0, y0, 0}});
+                mesh_.uv.insert(mesh_.uv.end(), {{g->uvMin.x, g->uvMax.y},
+                                                 {g->uvMax.x, g->uvMax.y},
+                                                 {g->uvMax.x, g->uvMin.y},
+                                                 {g->uvMin.x, g->uvMin.y}});
                 for (int k = 0; k < 4; ++k) {
                     mesh_.normals.push_back({0, 0, -1});
                     mesh_.colors.push_back(color);

@@ -12,7 +12,17 @@
 
 namespace eng {
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 enum class TextAlignment { Left, Center, Right };
 template <>
 const std::vector<std::string>& EnumNames<TextAnchor>();
@@ -20,7 +30,7 @@ template <>
 const std::vector<std::string>& EnumNames<TextAlignment>();
 
 class TextMesh : public Renderer {
-public:
+  public:
     TextMesh() : Renderer(RendererKind::Text) { castShadows = false; }
 
     std::string text;
@@ -40,7 +50,7 @@ public:
 
     static void Register();
 
-private:
+  private:
     void Rebuild();
     Mesh mesh_;
     std::string builtText_;

@@ -5,7 +5,9 @@
 
 namespace eng {
 
-Texture::Texture(int width, int height) { Resize(width, height); }
+Texture::Texture(int width, int height) {
+    Resize(width, height);
+}
 
 std::shared_ptr<Texture> Texture::RenderTarget(int width, int height) {
     auto t = std::make_shared<Texture>();
@@ -27,7 +29,8 @@ void Texture::Resize(int width, int height) {
 void Texture::SetPixel(int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_ || pixels_.empty()) return;
     uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(std::clamp(c[i], 0.0f, 1.0f) * 255.0f + 0.5f);
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<uint8_t>(std::clamp(c[i], 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
 Color Texture::GetPixel(int x, int y) const {

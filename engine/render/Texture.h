@@ -14,7 +14,7 @@ enum class TextureFilter { Nearest, Bilinear, Trilinear };
 enum class TextureWrap { Repeat, Clamp };
 
 class Texture : public Asset {
-public:
+  public:
     Texture() = default;
     Texture(int width, int height);
     /// A texture a camera renders into (minimap, mirrors); no CPU pixels.
@@ -40,7 +40,7 @@ public:
     /// Owned by the renderer backend (GPU handle); opaque to everyone else.
     std::shared_ptr<void> backendData;
 
-private:
+  private:
     int width_ = 0, height_ = 0;
     bool renderTarget_ = false;
     std::vector<uint8_t> pixels_;

@@ -3,7 +3,8 @@
 
 namespace eng {
 
-void UiDrawList::AddTriangles(const std::vector<UiVertex>& verts, const std::vector<uint32_t>& local,
+void UiDrawList::AddTriangles(const std::vector<UiVertex>& verts,
+                              const std::vector<uint32_t>& local,
                               const std::shared_ptr<Texture>& texture, bool alphaFromRed) {
     uint32_t base = static_cast<uint32_t>(vertices.size());
     vertices.insert(vertices.end(), verts.begin(), verts.end());

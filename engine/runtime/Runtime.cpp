@@ -21,8 +21,8 @@
 #include "engine/scene/SceneTypes.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/store/SettingsStore.h"
-#include "engine/ui/UiSystem.h"
 #include "engine/ui/RegisterUiTypes.h"
+#include "engine/ui/UiSystem.h"
 
 namespace eng {
 
@@ -77,7 +77,8 @@ bool Runtime::Start() {
     e.AddSystem(std::make_unique<RenderSystem>(e, std::move(backend)));
     e.AddSystem(std::make_unique<UiSystem>(e));
     if (options_.registerAssets) options_.registerAssets(e);
-    if (!options_.contentDir.empty() && std::filesystem::is_directory(options_.contentDir + "/clips"))
+    if (!options_.contentDir.empty() &&
+        std::filesystem::is_directory(options_.contentDir + "/clips"))
         LoadAnimationClipFolder(options_.contentDir + "/clips", e.assets());
     e.AddSystem(std::make_unique<SceneManager>(e));
     return true;

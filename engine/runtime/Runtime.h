@@ -30,7 +30,7 @@ struct RuntimeOptions {
 };
 
 class Runtime {
-public:
+  public:
     explicit Runtime(RuntimeOptions options);
     ~Runtime();
     Runtime(const Runtime&) = delete;
@@ -49,7 +49,7 @@ public:
     /// Saves the last rendered frame; false when headless.
     bool Screenshot(const std::string& path);
 
-private:
+  private:
     RuntimeOptions options_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<SettingsStore> store_;

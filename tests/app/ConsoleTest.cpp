@@ -14,12 +14,13 @@
 namespace {
 
 class SampleHost : public trayek::ConsoleHost {
-public:
-    SampleHost() : rt([] {
-          eng::RuntimeOptions o;
-          o.persistentStore = false;
-          return o;
-      }()) {
+  public:
+    SampleHost()
+        : rt([] {
+              eng::RuntimeOptions o;
+              o.persistentStore = false;
+              return o;
+          }()) {
         eng::Log::SetTerminalEnabled(false);
         rt.Start();
         trayek::RegisterSampleTypes();
@@ -59,7 +60,8 @@ TEST(Console, DrivesTheSampleSceneThroughButtonsFieldsSettingsAndWaits) {
         expect active Canvas/ButtonSpin false
         position Box
         getkey Setir
-    )", out);
+    )",
+                       out);
     EXPECT_EQ(rc, 0) << out;
     EXPECT_NE(out.find("Box position = 0 0.5 0"), std::string::npos) << out;
     EXPECT_NE(out.find("Setir = \"Tilt\""), std::string::npos) << out;
@@ -70,12 +72,14 @@ TEST(Console, FailuresStopTheScriptWithOneLineNamingTheLine) {
         const char* script;
         const char* message;
     };
-    for (Case c : {Case{"frames 1\nexpect active Canvas/Nope\n", "test.txt:2: expectation failed: no object"},
-                   Case{"jump around\n", "test.txt:1: unknown or malformed command"},
-                   Case{"frames x\n", "test.txt:1: bad number"},
-                   Case{"wait field Box SampleSpinner.turns > 1000 timeout 0.5\n", "test.txt:1: timed out"},
-                   Case{"press Box\n", "has no Button"},
-                   Case{"expect field Box SampleSpinner.nothing == 1\n", "has no field nothing"}}) {
+    for (Case c :
+         {Case{"frames 1\nexpect active Canvas/Nope\n",
+               "test.txt:2: expectation failed: no object"},
+          Case{"jump around\n", "test.txt:1: unknown or malformed command"},
+          Case{"frames x\n", "test.txt:1: bad number"},
+          Case{"wait field Box SampleSpinner.turns > 1000 timeout 0.5\n", "test.txt:1: timed out"},
+          Case{"press Box\n", "has no Button"},
+          Case{"expect field Box SampleSpinner.nothing == 1\n", "has no field nothing"}}) {
         std::string out;
         EXPECT_EQ(RunScript(c.script, out), 1) << c.script;
         EXPECT_NE(out.find(c.message), std::string::npos) << out;
@@ -88,7 +92,10 @@ TEST(Executable, RunsTheSampleHeadlessAndExitsZeroAndAFailingScriptExitsNonZero)
     std::string data = ::testing::TempDir() + "trayek-exe-test";
     std::string base = exe + " --headless --scene Sample --data-dir " + data;
     EXPECT_EQ(std::system((base + " --frames 600 2>/dev/null").c_str()), 0);
-    EXPECT_NE(std::system(("echo 'expect active NoSuchThing' | " + base + " --script - >/dev/null 2>&1").c_str()), 0);
+    EXPECT_NE(
+        std::system(
+            ("echo 'expect active NoSuchThing' | " + base + " --script - >/dev/null 2>&1").c_str()),
+        0);
     EXPECT_NE(std::system((exe + " --frames -3 >/dev/null 2>&1").c_str()), 0);
 }
 
@@ -112,7 +119,8 @@ TEST(DesktopControls, KeysDriveTheBusAndWorkTheHudSwitchesInTheBuiltDrivingScene
              "key l tap\n"
              "expect field GameManager GameManager.isShowing == false\n";
     }
-    std::string cmd = exe + " --headless --data-dir " + data + " --script " + script + " > " + script + ".out 2>&1";
+    std::string cmd = exe + " --headless --data-dir " + data + " --script " + script + " > " +
+                      script + ".out 2>&1";
     int rc = std::system(cmd.c_str());
     std::ifstream out(script + ".out");
     std::string text((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());

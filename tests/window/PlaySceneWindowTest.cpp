@@ -43,9 +43,10 @@ struct Rgb {
 };
 
 class PlaySceneWindowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests need a display: run them under xvfb-run";
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr)
+            << "window tests need a display: run them under xvfb-run";
         char pattern[] = "/tmp/trayek-play-window-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         temp = pattern;
@@ -97,7 +98,8 @@ protected:
         for (const auto& o : engine().objects()) {
             if (o->destroyed() || o->transform().parent() || o->name() != root) continue;
             if (root == path) return o.get();
-            if (eng::Transform* t = o->transform().Find(path.substr(root.size() + 1))) return &t->gameObject();
+            if (eng::Transform* t = o->transform().Find(path.substr(root.size() + 1)))
+                return &t->gameObject();
         }
         return nullptr;
     }
@@ -156,8 +158,10 @@ TEST_F(PlaySceneWindowTest, TheScreenshotShowsTheHudOverTheBusOnTheRoad) {
     const float scale = 236.0f / 256.0f;  // the dial's size over its texture's
     const Vec2 face = dial + trayek::content::hud::DirectionOf(-45.0f) * 30.0f;
     const Vec2 tick = dial + trayek::content::hud::DirectionOf(0.0f) * (100.0f * scale);
-    const Vec2 gearD = Centre(std::string(kControls) + "/PanelTransmisi/TombolD") + Vec2(-20.0f, 0.0f);
-    const Rgb faceColour = Patch(full, face, 2), tickColour = Patch(full, tick, 1), gearColour = Patch(full, gearD, 2);
+    const Vec2 gearD =
+        Centre(std::string(kControls) + "/PanelTransmisi/TombolD") + Vec2(-20.0f, 0.0f);
+    const Rgb faceColour = Patch(full, face, 2), tickColour = Patch(full, tick, 1),
+              gearColour = Patch(full, gearD, 2);
     EXPECT_LT(faceColour.r + faceColour.g + faceColour.b, 150.0f);
     EXPECT_GT(tickColour.r + tickColour.g + tickColour.b, 600.0f);
     EXPECT_GT(gearColour.b, 150.0f);
@@ -169,7 +173,8 @@ TEST_F(PlaySceneWindowTest, TheScreenshotShowsTheHudOverTheBusOnTheRoad) {
     ASSERT_NE(bus, nullptr);
     eng::Camera* camera = eng::Camera::main();
     ASSERT_NE(camera, nullptr);
-    const Vec3 onScreen = camera->WorldToScreenPoint(bus->transform().position() + Vec3(0.0f, 1.5f, 0.0f));
+    const Vec3 onScreen =
+        camera->WorldToScreenPoint(bus->transform().position() + Vec3(0.0f, 1.5f, 0.0f));
     ASSERT_GT(onScreen.z, 0.0f) << "the bus is in front of the camera";
     bus->SetActive(false);
     eng::Image noBus = Shot("play-no-bus");
@@ -185,7 +190,8 @@ TEST_F(PlaySceneWindowTest, TheScreenshotShowsTheHudOverTheBusOnTheRoad) {
             centroid += Vec2(x, y);
             paint = {paint.r + a.r, paint.g + a.g, paint.b + a.b};
         }
-    ASSERT_GT(changed, full.width * full.height / 40) << "the bus covers a fair part of the chase view";
+    ASSERT_GT(changed, full.width * full.height / 40)
+        << "the bus covers a fair part of the chase view";
     centroid /= static_cast<float>(changed);
     EXPECT_LT(glm::length(centroid - Vec2(onScreen.x, onScreen.y)), 200.0f);
     EXPECT_GT(paint.b, paint.r * 1.5f) << "blue paint";
@@ -193,7 +199,8 @@ TEST_F(PlaySceneWindowTest, TheScreenshotShowsTheHudOverTheBusOnTheRoad) {
     At("CanvasHUD")->SetActive(false);
     eng::Image noHud = Shot("play-no-hud");
     EXPECT_GT(Difference(faceColour, Patch(noHud, face, 2)), 60.0f) << "the dial was drawn there";
-    EXPECT_GT(Difference(gearColour, Patch(noHud, gearD, 2)), 60.0f) << "the gear key was drawn there";
+    EXPECT_GT(Difference(gearColour, Patch(noHud, gearD, 2)), 60.0f)
+        << "the gear key was drawn there";
     EXPECT_EQ(log.Count(eng::LogLevel::Error), 0);
 }
 
@@ -227,7 +234,8 @@ TEST_F(PlaySceneWindowTest, TheMouseDrivesTheBusWithTheGasPedalAndTurnsTheWheel)
     EXPECT_NEAR(trayek::Setir::wheelAngle, 90.0f, 0.5f);
     Mouse(eng::PlatformEventType::MouseUp, wheel + Vec2(r, 0.0f));
     for (int i = 0; i < 10; ++i) runtime->Frame();
-    EXPECT_EQ(trayek::Setir::wheelAngle, 0.0f) << "it springs back by ten degrees a frame once let go";
+    EXPECT_EQ(trayek::Setir::wheelAngle, 0.0f)
+        << "it springs back by ten degrees a frame once let go";
 }
 
 }  // namespace

@@ -31,33 +31,36 @@ struct Rgb {
 };
 
 Rgb PixelAt(const Image& img, int x, int y) {
-    return {static_cast<int>(img.At(x, y, 0)), static_cast<int>(img.At(x, y, 1)), static_cast<int>(img.At(x, y, 2))};
+    return {static_cast<int>(img.At(x, y, 0)), static_cast<int>(img.At(x, y, 1)),
+            static_cast<int>(img.At(x, y, 2))};
 }
 
 ::testing::AssertionResult Near(const Rgb& got, const Rgb& want, int tolerance) {
     if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
         std::abs(got.b - want.b) <= tolerance)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b << "), want (" << want.r
-                                         << ", " << want.g << ", " << want.b << ") within " << tolerance;
+    return ::testing::AssertionFailure()
+           << "got (" << got.r << ", " << got.g << ", " << got.b << "), want (" << want.r << ", "
+           << want.g << ", " << want.b << ") within " << tolerance;
 }
 
 /// Draws a hand-built UI list in the UI's place in the frame (after the cameras).
 class HandUi : public System {
-public:
+  public:
     explicit HandUi(RenderSystem& r) : render_(r) {}
     int order() const override { return RenderSystem::kOrder + 10; }
     void Render() override { render_.SubmitUi(list); }
     UiDrawList list;
 
-private:
+  private:
     RenderSystem& render_;
 };
 
 class WindowTest : public ::testing::Test {
-protected:
+  protected:
     void Open(bool gles = false) {
-        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "window tests need a display: run them under xvfb-run";
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr)
+            << "window tests need a display: run them under xvfb-run";
         EngineConfig config;
         config.headless = false;
         engine = std::make_unique<Engine>(config);
@@ -97,7 +100,8 @@ protected:
 
     void TearDown() override {
         engine.reset();
-        EXPECT_EQ(log.Count(LogLevel::Error), 0) << "the GL backend or the platform reported errors";
+        EXPECT_EQ(log.Count(LogLevel::Error), 0)
+            << "the GL backend or the platform reported errors";
     }
 
     ScopedLogCapture log;
@@ -137,7 +141,8 @@ World BuildWorld(Engine& engine) {
     std::vector<float> h(static_cast<size_t>(n) * n);
     for (int z = 0; z < n; ++z)
         for (int x = 0; x < n; ++x)
-            h[static_cast<size_t>(z) * n + x] = 0.1f + 0.05f * std::sin(x * 0.15f) * std::cos(z * 0.1f);
+            h[static_cast<size_t>(z) * n + x] =
+                0.1f + 0.05f * std::sin(x * 0.15f) * std::cos(z * 0.1f);
     data->SetHeights(std::move(h));
     data->layers[0].tint = Color(0.25f, 0.65f, 0.2f, 1);
     data->layers[1].tint = Color(0.5f, 0.4f, 0.3f, 1);
@@ -170,8 +175,8 @@ World BuildWorld(Engine& engine) {
 
 void AddPanel(UiDrawList& list, std::shared_ptr<Font> font, const std::string& text, Vec2 pen) {
     auto rect = [&](Vec2 lo, Vec2 hi, Color c) {
-        list.AddQuad({{lo.x, lo.y}, {0, 0}, c}, {{hi.x, lo.y}, {1, 0}, c}, {{hi.x, hi.y}, {1, 1}, c},
-                     {{lo.x, hi.y}, {0, 1}, c}, nullptr);
+        list.AddQuad({{lo.x, lo.y}, {0, 0}, c}, {{hi.x, lo.y}, {1, 0}, c},
+                     {{hi.x, hi.y}, {1, 1}, c}, {{lo.x, hi.y}, {0, 1}, c}, nullptr);
     };
     rect({20, 480}, {520, 700}, Color(0.1f, 0.2f, 0.5f, 1));   // panel
     rect({300, 500}, {500, 560}, Color(1.0f, 0.6f, 0.0f, 1));  // button
@@ -180,8 +185,9 @@ void AddPanel(UiDrawList& list, std::shared_ptr<Font> font, const std::string& t
         if (!g) continue;
         Vec2 lo = pen + g->offset, hi = lo + g->size;
         Color white(1);
-        list.AddQuad({lo, g->uvMin, white}, {{hi.x, lo.y}, {g->uvMax.x, g->uvMin.y}, white}, {hi, g->uvMax, white},
-                     {{lo.x, hi.y}, {g->uvMin.x, g->uvMax.y}, white}, font->atlas(), true);
+        list.AddQuad({lo, g->uvMin, white}, {{hi.x, lo.y}, {g->uvMax.x, g->uvMin.y}, white},
+                     {hi, g->uvMax, white}, {{lo.x, hi.y}, {g->uvMin.x, g->uvMax.y}, white},
+                     font->atlas(), true);
         pen.x += g->advance;
     }
 }
@@ -214,21 +220,25 @@ TEST_F(WindowTest, RendersTheSceneAndTheUiAndSavesACheckedScreenshot) {
     EXPECT_GT(box.r, 2 * box.g) << box.r << " " << box.g << " " << box.b;
     EXPECT_GT(box.r, static_cast<int>(0.9f * 0.35f * 255) + 20);
     // The box's two visible sides face the sun differently, so they are lit differently.
-    Vec3 left = w.camera->WorldToScreenPoint(w.box->transform().TransformPoint(Vec3(-0.5f, 0, -3.2f) * 0.9f));
-    Vec3 right = w.camera->WorldToScreenPoint(w.box->transform().TransformPoint(Vec3(3.2f, 0, -0.5f) * 0.9f));
+    Vec3 left = w.camera->WorldToScreenPoint(
+        w.box->transform().TransformPoint(Vec3(-0.5f, 0, -3.2f) * 0.9f));
+    Vec3 right = w.camera->WorldToScreenPoint(
+        w.box->transform().TransformPoint(Vec3(3.2f, 0, -0.5f) * 0.9f));
     Rgb sideA = PixelAt(img, static_cast<int>(left.x), static_cast<int>(left.y));
     Rgb sideB = PixelAt(img, static_cast<int>(right.x), static_cast<int>(right.y));
     EXPECT_GT(std::abs(sideA.r - sideB.r), 10) << sideA.r << " vs " << sideB.r;
     // The line, unlit yellow.
     Vec3 lp = w.camera->WorldToScreenPoint(Vec3(-8, 6, 30));
-    EXPECT_TRUE(Near(PixelAt(img, static_cast<int>(lp.x), static_cast<int>(lp.y)), {255, 230, 0}, 6));
+    EXPECT_TRUE(
+        Near(PixelAt(img, static_cast<int>(lp.x), static_cast<int>(lp.y)), {255, 230, 0}, 6));
     // The panel and the button in their exact colours.
     EXPECT_TRUE(Near(PixelAt(img, 100, 500), {26, 51, 128}, 2));
     EXPECT_TRUE(Near(PixelAt(img, 400, 530), {255, 153, 0}, 2));
     // The text: white ink on the panel where the word is, none left of it.
     int ink = 0, inkLeft = 0;
     for (int y = 600; y < 680; ++y) {
-        for (int x = 40; x < 280; ++x) ink += PixelAt(img, x, y).r > 200 && PixelAt(img, x, y).b > 200;
+        for (int x = 40; x < 280; ++x)
+            ink += PixelAt(img, x, y).r > 200 && PixelAt(img, x, y).b > 200;
         for (int x = 22; x < 36; ++x) inkLeft += PixelAt(img, x, y).r > 200;
     }
     EXPECT_GT(ink, 400);
@@ -240,7 +250,7 @@ TEST_F(WindowTest, RendersTheSceneAndTheUiAndSavesACheckedScreenshot) {
 
 // Records what the game sees of the input during a frame's Update (edges last one frame).
 class InputProbe : public Component {
-public:
+  public:
     bool mouseDown = false, mouseUp = false, mouseHeld = false, keyDown = false;
     Vec2 mouse{0};
     std::vector<Touch> touches;
@@ -294,7 +304,8 @@ TEST_F(WindowTest, AMirrorCameraShowsTheWorldFlippedLeftToRight) {
     // not turn the culling around would show the black insides.
     auto mesh = Primitives::Box(Vec3(3));
     mesh->colors.assign(24, Color(1));
-    for (int k = 16; k < 20; ++k) mesh->colors[static_cast<size_t>(k)] = Color(0, 0, 0, 1);  // +z, the far face
+    for (int k = 16; k < 20; ++k)
+        mesh->colors[static_cast<size_t>(k)] = Color(0, 0, 0, 1);  // +z, the far face
     mesh->MarkChanged();
     Box("Left", Vec3(-3, 0, 10), Material::Make("Red", Color(1, 0, 0, 1), "Unlit/Color"), mesh);
     Box("Right", Vec3(3, 0, 10), Material::Make("Blue", Color(0, 0, 1, 1), "Unlit/Color"), mesh);
@@ -361,7 +372,8 @@ TEST_F(WindowTest, AnOpenGlEsContextDrawsTheSamePicture) {
     ASSERT_EQ(core.rgba.size(), es.rgba.size());
     int differ = 0;
     for (size_t i = 0; i < core.rgba.size(); i += 4)
-        differ += std::abs(core.rgba[i] - es.rgba[i]) + std::abs(core.rgba[i + 1] - es.rgba[i + 1]) +
+        differ += std::abs(core.rgba[i] - es.rgba[i]) +
+                      std::abs(core.rgba[i + 1] - es.rgba[i + 1]) +
                       std::abs(core.rgba[i + 2] - es.rgba[i + 2]) >
                   12;
     EXPECT_LT(differ, static_cast<int>(core.rgba.size() / 4 / 1000)) << differ << " pixels differ";
@@ -396,7 +408,8 @@ TEST_F(WindowTest, EmissionSheetsShowTheFrameTheirScaleAndOffsetPick) {
     lamp->SetVector("_EmissionMapScaleOffset", Vec4(0.5f, 1, 0.5f, 0));
     Step();
     EXPECT_TRUE(Near(PixelAt(Read(), 640, 360), {0, 0, 255}, 2));
-    lamp->SetColor("_EmissionColor", Color(0, 1, 0, 1));  // a green pass tints the blue frame to black
+    lamp->SetColor("_EmissionColor",
+                   Color(0, 1, 0, 1));  // a green pass tints the blue frame to black
     Step();
     EXPECT_TRUE(Near(PixelAt(Read(), 640, 360), {0, 0, 0}, 2));
 }
@@ -439,11 +452,13 @@ TEST_F(WindowTest, EveryQualityLevelFillsTheWindow) {
         Step(2);
         Image img = Read();
         SCOPED_TRACE("quality " + QualitySettings::names()[static_cast<size_t>(level)]);
-        Rgb sky = PixelAt(img, 1270, 710), ground = PixelAt(img, 1270, 10), box = PixelAt(img, int(boxAt.x), int(boxAt.y));
+        Rgb sky = PixelAt(img, 1270, 710), ground = PixelAt(img, 1270, 10),
+            box = PixelAt(img, int(boxAt.x), int(boxAt.y));
         EXPECT_GT(sky.b, sky.r + 40);
         EXPECT_GT(ground.g, ground.r + 20);
         EXPECT_GT(box.r, 2 * box.g);
-        EXPECT_EQ(render->stats().shadowCasters > 0, QualitySettings::levels()[static_cast<size_t>(level)].shadows);
+        EXPECT_EQ(render->stats().shadowCasters > 0,
+                  QualitySettings::levels()[static_cast<size_t>(level)].shadows);
     }
 }
 

@@ -39,13 +39,14 @@ struct GpuTexture {
 
 /// Every uniform any program uses; locations a program lacks stay -1 (setting them is a no-op).
 struct Uniforms {
-    GLint viewProjection = -1, view = -1, color = -1, mainTex = -1, mainTexST = -1, emissionColor = -1,
-          emissionMap = -1, emissionST = -1, glossiness = -1, cameraPosition = -1, ambient = -1, hasSun = -1,
-          sunDirection = -1, sunColor = -1, pointCount = -1, pointPosition = -1, pointColor = -1, fogMode = -1,
-          fogColor = -1, fogParams = -1, shadowOn = -1, shadowSoft = -1, shadowStrength = -1, shadowMatrix = -1,
-          shadowMap = -1, splat = -1, layerST = -1, layerTint = -1, inverseViewProjection = -1, skyTint = -1,
-          horizonColor = -1, groundColor = -1, cloudColor = -1, exposure = -1, sunSize = -1, screen = -1,
-          texture = -1, alphaFromRed = -1;
+    GLint viewProjection = -1, view = -1, color = -1, mainTex = -1, mainTexST = -1,
+          emissionColor = -1, emissionMap = -1, emissionST = -1, glossiness = -1,
+          cameraPosition = -1, ambient = -1, hasSun = -1, sunDirection = -1, sunColor = -1,
+          pointCount = -1, pointPosition = -1, pointColor = -1, fogMode = -1, fogColor = -1,
+          fogParams = -1, shadowOn = -1, shadowSoft = -1, shadowStrength = -1, shadowMatrix = -1,
+          shadowMap = -1, splat = -1, layerST = -1, layerTint = -1, inverseViewProjection = -1,
+          skyTint = -1, horizonColor = -1, groundColor = -1, cloudColor = -1, exposure = -1,
+          sunSize = -1, screen = -1, texture = -1, alphaFromRed = -1;
     std::array<GLint, 4> layer{-1, -1, -1, -1};
 };
 
@@ -55,7 +56,7 @@ struct ProgramObject {
 };
 
 class GlRenderBackend : public RenderBackend {
-public:
+  public:
     explicit GlRenderBackend(GlBackendOptions options);
     ~GlRenderBackend() override;
     /// Compiles the programs; false (with error lines) when one fails.
@@ -72,7 +73,7 @@ public:
     bool ReadTexture(const Texture& target, std::vector<uint8_t>& out) override;
     int drawCalls() const override { return drawCalls_; }
 
-private:
+  private:
     enum Unit { kMain = 0, kEmission = 1, kShadow = 2, kSplat = 3, kLayer0 = 4 };
     GpuMesh& Upload(const Mesh& mesh);
     GLuint Bind(const Texture* texture, int unit, GLuint fallback);
@@ -81,7 +82,8 @@ private:
     void DrawItems(const CameraPass& pass, size_t begin, size_t end, bool transparent);
     void DrawSky(const CameraPass& pass);
     void SetPassUniforms(const ProgramObject& p, const CameraPass& pass);
-    void SetMaterialUniforms(const ProgramObject& p, const Material& m, const DrawItem& item, const CameraPass& pass);
+    void SetMaterialUniforms(const ProgramObject& p, const Material& m, const DrawItem& item,
+                             const CameraPass& pass);
     void BindInstances(const std::vector<Mat4>& instances);
     void PointInstanceAttributes(uint32_t firstInstance);
     ProgramObject& ProgramFor(const Material& m);

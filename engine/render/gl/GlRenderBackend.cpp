@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstring>
 
-
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 
@@ -46,11 +45,16 @@ void UniformMat(GLint loc, const Mat4& m) {
 
 Program ProgramOf(ShaderKind kind) {
     switch (kind) {
-        case ShaderKind::Standard: return Program::Lit;
-        case ShaderKind::Terrain: return Program::Terrain;
-        case ShaderKind::Text: return Program::Text;
-        case ShaderKind::Skybox: return Program::Sky;
-        default: return Program::Unlit;
+        case ShaderKind::Standard:
+            return Program::Lit;
+        case ShaderKind::Terrain:
+            return Program::Terrain;
+        case ShaderKind::Text:
+            return Program::Text;
+        case ShaderKind::Skybox:
+            return Program::Sky;
+        default:
+            return Program::Unlit;
     }
 }
 
@@ -82,7 +86,8 @@ bool GlRenderBackend::Init() {
         return false;
     }
     for (int i = 0; i < static_cast<int>(programs_.size()); ++i)
-        if (!LinkProgram(programs_[static_cast<size_t>(i)], static_cast<Program>(i), options_.gles)) return false;
+        if (!LinkProgram(programs_[static_cast<size_t>(i)], static_cast<Program>(i), options_.gles))
+            return false;
     anisotropic_ = epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
                    epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic");
     if (anisotropic_) glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy_);
@@ -99,14 +104,17 @@ bool GlRenderBackend::Init() {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo_);
     const GLsizei stride = sizeof(UiVertex);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, position)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(UiVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(UiVertex, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, color)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(UiVertex, color)));
     glBindVertexArray(0);
-    Log::Info(std::string("renderer: ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", " +
-              reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    Log::Info(std::string("renderer: ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) +
+              ", " + reinterpret_cast<const char*>(glGetString(GL_VERSION)));
     return true;
 }
 
@@ -136,19 +144,24 @@ void GlRenderBackend::BindInstances(const std::vector<Mat4>& instances) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     if (bytes > instanceBytes_) {
         instanceBytes_ = std::max(bytes, instanceBytes_ * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceBytes_), nullptr, GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceBytes_), nullptr,
+                     GL_STREAM_DRAW);
     } else {
         // Orphan the old storage so the driver does not wait for the previous pass.
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceBytes_), nullptr, GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceBytes_), nullptr,
+                     GL_STREAM_DRAW);
     }
-    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
+    if (bytes)
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
 }
 
 void GlRenderBackend::PointInstanceAttributes(uint32_t firstInstance) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     for (int c = 0; c < 4; ++c)
-        glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Mat4),
-                              reinterpret_cast<void*>(static_cast<size_t>(firstInstance) * sizeof(Mat4) + c * sizeof(Vec4)));
+        glVertexAttribPointer(
+            4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Mat4),
+            reinterpret_cast<void*>(static_cast<size_t>(firstInstance) * sizeof(Mat4) +
+                                    c * sizeof(Vec4)));
 }
 
 void GlRenderBackend::RenderShadows(const ShadowPass& pass) {
@@ -159,8 +172,8 @@ void GlRenderBackend::RenderShadows(const ShadowPass& pass) {
         }
         glActiveTexture(GL_TEXTURE0 + kShadow);
         glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, pass.resolution, pass.resolution, 0, GL_DEPTH_COMPONENT,
-                     GL_UNSIGNED_INT, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, pass.resolution, pass.resolution, 0,
+                     GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -168,11 +181,13 @@ void GlRenderBackend::RenderShadows(const ShadowPass& pass) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_,
+                               0);
         GLenum none = GL_NONE;
         glDrawBuffers(1, &none);
         glReadBuffer(GL_NONE);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) Log::Error("the shadow map is not complete");
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            Log::Error("the shadow map is not complete");
         shadowSize_ = pass.resolution;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
@@ -196,7 +211,8 @@ void GlRenderBackend::RenderShadows(const ShadowPass& pass) {
         PointInstanceAttributes(item.firstInstance);
         auto [first, count] = m.ranges[static_cast<size_t>(item.subMesh)];
         glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-                                reinterpret_cast<void*>(static_cast<size_t>(first) * 4), static_cast<GLsizei>(item.instanceCount));
+                                reinterpret_cast<void*>(static_cast<size_t>(first) * 4),
+                                static_cast<GLsizei>(item.instanceCount));
         ++drawCalls_;
     }
     glBindVertexArray(0);
@@ -231,7 +247,10 @@ void GlRenderBackend::SetPassUniforms(const ProgramObject& p, const CameraPass& 
         glUniform4fv(u.pointPosition, n, &pos[0].x);
         glUniform3fv(u.pointColor, n, &col[0].x);
     }
-    int fog = !pass.fog.enabled ? 0 : pass.fog.mode == FogMode::Linear ? 1 : pass.fog.mode == FogMode::Exponential ? 2 : 3;
+    int fog = !pass.fog.enabled                       ? 0
+              : pass.fog.mode == FogMode::Linear      ? 1
+              : pass.fog.mode == FogMode::Exponential ? 2
+                                                      : 3;
     if (u.fogMode >= 0) glUniform1i(u.fogMode, fog);
     Uniform3(u.fogColor, Vec3(pass.fog.color));
     Uniform3(u.fogParams, Vec3(pass.fog.density, pass.fog.start, pass.fog.end));
@@ -242,8 +261,8 @@ void GlRenderBackend::SetPassUniforms(const ProgramObject& p, const CameraPass& 
     UniformMat(u.shadowMatrix, pass.shadow.lightViewProjection);
 }
 
-void GlRenderBackend::SetMaterialUniforms(const ProgramObject& p, const Material& m, const DrawItem& item,
-                                          const CameraPass& pass) {
+void GlRenderBackend::SetMaterialUniforms(const ProgramObject& p, const Material& m,
+                                          const DrawItem& item, const CameraPass& pass) {
     const Uniforms& u = p.u;
     Uniform(u.color, m.GetColor("_Color"));
     Vec4 st = m.HasProperty("_MainTex_ST") ? m.GetVector("_MainTex_ST") : Vec4(1, 1, 0, 0);
@@ -251,7 +270,8 @@ void GlRenderBackend::SetMaterialUniforms(const ProgramObject& p, const Material
     Bind(m.GetTexture("_MainTex").get(), kMain, white_);
     if (u.emissionColor >= 0) {
         Uniform(u.emissionColor, m.GetColor("_EmissionColor"));
-        Vec4 est = m.HasProperty("_EmissionMap_ST") ? m.GetVector("_EmissionMap_ST") : Vec4(1, 1, 0, 0);
+        Vec4 est =
+            m.HasProperty("_EmissionMap_ST") ? m.GetVector("_EmissionMap_ST") : Vec4(1, 1, 0, 0);
         Uniform(u.emissionST, est);
         Bind(m.GetTexture("_EmissionMap").get(), kEmission, white_);
     }
@@ -264,17 +284,22 @@ void GlRenderBackend::SetMaterialUniforms(const ProgramObject& p, const Material
             std::string key = "_Layer" + std::to_string(i);
             Bind(m.GetTexture(key).get(), kLayer0 + i, white_);
             layerST[i] = m.HasProperty(key + "_ST") ? m.GetVector(key + "_ST") : Vec4(1, 1, 0, 0);
-            tint[i] = m.HasProperty("_LayerTint" + std::to_string(i)) ? m.GetColor("_LayerTint" + std::to_string(i)) : Color(1);
+            tint[i] = m.HasProperty("_LayerTint" + std::to_string(i))
+                          ? m.GetColor("_LayerTint" + std::to_string(i))
+                          : Color(1);
         }
         glUniform4fv(u.layerST, 4, &layerST[0].x);
         glUniform4fv(u.layerTint, 4, &tint[0].x);
     }
-    if (u.shadowOn >= 0) glUniform1i(u.shadowOn, pass.shadow.enabled && shadowValid_ && item.receiveShadows ? 1 : 0);
+    if (u.shadowOn >= 0)
+        glUniform1i(u.shadowOn, pass.shadow.enabled && shadowValid_ && item.receiveShadows ? 1 : 0);
     // Transparent cloud layers carry their day tint apart from the base colour.
-    if (m.HasProperty("_CloudColor") && u.color >= 0) Uniform(u.color, m.GetColor("_Color") * m.GetColor("_CloudColor"));
+    if (m.HasProperty("_CloudColor") && u.color >= 0)
+        Uniform(u.color, m.GetColor("_Color") * m.GetColor("_CloudColor"));
 }
 
-void GlRenderBackend::DrawItems(const CameraPass& pass, size_t begin, size_t end, bool transparent) {
+void GlRenderBackend::DrawItems(const CameraPass& pass, size_t begin, size_t end,
+                                bool transparent) {
     const ProgramObject* current = nullptr;
     const Material* material = nullptr;
     for (size_t i = begin; i < end; ++i) {
@@ -287,12 +312,15 @@ void GlRenderBackend::DrawItems(const CameraPass& pass, size_t begin, size_t end
             current = &p;
             material = nullptr;
         }
-        if (&m != material || item.receiveShadows != pass.items[i > begin ? i - 1 : i].receiveShadows) {
+        if (&m != material ||
+            item.receiveShadows != pass.items[i > begin ? i - 1 : i].receiveShadows) {
             SetMaterialUniforms(p, m, item, pass);
             material = &m;
         }
-        if (m.doubleSided) glDisable(GL_CULL_FACE);
-        else glEnable(GL_CULL_FACE);
+        if (m.doubleSided)
+            glDisable(GL_CULL_FACE);
+        else
+            glEnable(GL_CULL_FACE);
         if (transparent) {
             bool additive = m.shader() && m.shader()->kind() == ShaderKind::Additive;
             glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
@@ -303,7 +331,8 @@ void GlRenderBackend::DrawItems(const CameraPass& pass, size_t begin, size_t end
         PointInstanceAttributes(item.firstInstance);
         auto [first, count] = gm.ranges[static_cast<size_t>(item.subMesh)];
         glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-                                reinterpret_cast<void*>(static_cast<size_t>(first) * 4), static_cast<GLsizei>(item.instanceCount));
+                                reinterpret_cast<void*>(static_cast<size_t>(first) * 4),
+                                static_cast<GLsizei>(item.instanceCount));
         ++drawCalls_;
     }
     glBindVertexArray(0);
@@ -317,11 +346,15 @@ void GlRenderBackend::DrawSky(const CameraPass& pass) {
     UniformMat(u.inverseViewProjection, glm::inverse(pass.projection * pass.view));
     Uniform3(u.cameraPosition, pass.position);
     Uniform(u.skyTint, m.HasProperty("_SkyTint") ? m.GetColor("_SkyTint") : m.GetColor("_Color"));
-    Uniform(u.horizonColor, m.HasProperty("_HorizonColor") ? m.GetColor("_HorizonColor") : m.GetColor("_Color"));
-    Uniform(u.groundColor, m.HasProperty("_GroundColor") ? m.GetColor("_GroundColor") : m.GetColor("_Color"));
+    Uniform(u.horizonColor,
+            m.HasProperty("_HorizonColor") ? m.GetColor("_HorizonColor") : m.GetColor("_Color"));
+    Uniform(u.groundColor,
+            m.HasProperty("_GroundColor") ? m.GetColor("_GroundColor") : m.GetColor("_Color"));
     Uniform(u.cloudColor, m.HasProperty("_CloudColor") ? m.GetColor("_CloudColor") : Color(0));
-    if (u.exposure >= 0) glUniform1f(u.exposure, m.HasProperty("_Exposure") ? m.GetFloat("_Exposure") : 1.0f);
-    if (u.sunSize >= 0) glUniform1f(u.sunSize, m.HasProperty("_SunSize") ? m.GetFloat("_SunSize") : 0.04f);
+    if (u.exposure >= 0)
+        glUniform1f(u.exposure, m.HasProperty("_Exposure") ? m.GetFloat("_Exposure") : 1.0f);
+    if (u.sunSize >= 0)
+        glUniform1f(u.sunSize, m.HasProperty("_SunSize") ? m.GetFloat("_SunSize") : 0.04f);
     if (u.hasSun >= 0) glUniform1i(u.hasSun, pass.lighting.hasSun ? 1 : 0);
     Uniform3(u.sunDirection, pass.lighting.sunDirection);
     Uniform3(u.sunColor, Vec3(pass.lighting.sunColor) * pass.lighting.sunIntensity);
@@ -344,8 +377,10 @@ void GlRenderBackend::RenderCamera(const CameraPass& pass) {
         rt.drawn = true;
     } else if (useScene_) {
         glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-        float sx = static_cast<float>(sceneW_) / frameW_, sy = static_cast<float>(sceneH_) / frameH_;
-        vp = {static_cast<int>(vp.x * sx), static_cast<int>(vp.y * sy), std::max(1, static_cast<int>(vp.width * sx + 0.5f)),
+        float sx = static_cast<float>(sceneW_) / frameW_,
+              sy = static_cast<float>(sceneH_) / frameH_;
+        vp = {static_cast<int>(vp.x * sx), static_cast<int>(vp.y * sy),
+              std::max(1, static_cast<int>(vp.width * sx + 0.5f)),
               std::max(1, static_cast<int>(vp.height * sy + 0.5f))};
         sceneDrawn_ = true;
     } else {
@@ -360,11 +395,15 @@ void GlRenderBackend::RenderCamera(const CameraPass& pass) {
     switch (pass.clear) {
         case CameraClearFlags::Skybox:
         case CameraClearFlags::SolidColor:
-            glClearColor(pass.clearColor.r, pass.clearColor.g, pass.clearColor.b, pass.clearColor.a);
+            glClearColor(pass.clearColor.r, pass.clearColor.g, pass.clearColor.b,
+                         pass.clearColor.a);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
-        case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
-        case CameraClearFlags::Nothing: break;
+        case CameraClearFlags::Depth:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlags::Nothing:
+            break;
     }
     // Clockwise fronts; a mirrored projection turns every triangle around.
     glFrontFace(pass.invertCulling ? GL_CCW : GL_CW);
@@ -394,7 +433,8 @@ void GlRenderBackend::EndScene() {
         if (sceneSamples_ > 1 && (sceneW_ != frameW_ || sceneH_ != frameH_)) {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
-            glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, sceneW_, sceneH_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, sceneW_, sceneH_, GL_COLOR_BUFFER_BIT,
+                              GL_NEAREST);
             source = resolveFbo_;
         }
         glBindFramebuffer(GL_READ_FRAMEBUFFER, source);

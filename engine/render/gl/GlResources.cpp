@@ -37,7 +37,8 @@ GLuint Compile(GLenum stage, const std::string& source, const char* name) {
         glGetShaderInfoLog(s, sizeof log, nullptr, log);
         std::string text(log);
         std::replace(text.begin(), text.end(), '\n', ' ');
-        Log::Error(std::string("the ") + name + (stage == GL_VERTEX_SHADER ? " vertex" : " fragment") +
+        Log::Error(std::string("the ") + name +
+                   (stage == GL_VERTEX_SHADER ? " vertex" : " fragment") +
                    " shader does not compile: " + text);
         glDeleteShader(s);
         return 0;
@@ -108,7 +109,8 @@ bool LinkProgram(ProgramObject& p, Program which, bool gles) {
     u.screen = loc("uScreen");
     u.texture = loc("uTexture");
     u.alphaFromRed = loc("uAlphaFromRed");
-    for (int i = 0; i < 4; ++i) u.layer[static_cast<size_t>(i)] = loc(("uLayer" + std::to_string(i)).c_str());
+    for (int i = 0; i < 4; ++i)
+        u.layer[static_cast<size_t>(i)] = loc(("uLayer" + std::to_string(i)).c_str());
     // Samplers keep their units for the program's life.
     glUseProgram(p.id);
     if (u.mainTex >= 0) glUniform1i(u.mainTex, 0);
@@ -117,7 +119,8 @@ bool LinkProgram(ProgramObject& p, Program which, bool gles) {
     if (u.shadowMap >= 0) glUniform1i(u.shadowMap, 2);
     if (u.splat >= 0) glUniform1i(u.splat, 3);
     for (int i = 0; i < 4; ++i)
-        if (u.layer[static_cast<size_t>(i)] >= 0) glUniform1i(u.layer[static_cast<size_t>(i)], 4 + i);
+        if (u.layer[static_cast<size_t>(i)] >= 0)
+            glUniform1i(u.layer[static_cast<size_t>(i)], 4 + i);
     glUseProgram(0);
     return true;
 }
@@ -137,11 +140,14 @@ GpuMesh& GlRenderBackend::Upload(const Mesh& mesh) {
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(3 * sizeof(float)));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(6 * sizeof(float)));
         glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
+        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(8 * sizeof(float)));
         for (int c = 0; c < 4; ++c) {
             glEnableVertexAttribArray(4 + c);
             glVertexAttribDivisor(4 + c, 1);
@@ -168,15 +174,18 @@ GpuMesh& GlRenderBackend::Upload(const Mesh& mesh) {
     gpu->ranges.clear();
     for (int s = 0; s < mesh.subMeshCount(); ++s) {
         const auto& t = mesh.GetTriangles(s);
-        gpu->ranges.emplace_back(static_cast<uint32_t>(indices.size()), static_cast<uint32_t>(t.size()));
+        gpu->ranges.emplace_back(static_cast<uint32_t>(indices.size()),
+                                 static_cast<uint32_t>(t.size()));
         indices.insert(indices.end(), t.begin(), t.end());
     }
     GLenum usage = mesh.dynamic ? GL_STREAM_DRAW : GL_STATIC_DRAW;
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, gpu->vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(), usage);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)),
+                 scratch_.data(), usage);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu->ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(), usage);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(), usage);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     return *gpu;
 }
@@ -203,10 +212,11 @@ GLuint GlRenderBackend::Bind(const Texture* texture, int unit, GLuint fallback) 
     }
     glBindTexture(GL_TEXTURE_2D, gpu->texture);
     bool wantMips = texture->mipmaps && texture->filter == TextureFilter::Trilinear;
-    if (gpu->revision != texture->revision() || gpu->width != texture->width() || gpu->height != texture->height()) {
+    if (gpu->revision != texture->revision() || gpu->width != texture->width() ||
+        gpu->height != texture->height()) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     texture->pixels().data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, texture->pixels().data());
         if (wantMips) glGenerateMipmap(GL_TEXTURE_2D);
         GLint wrap = texture->wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
@@ -223,11 +233,15 @@ GLuint GlRenderBackend::Bind(const Texture* texture, int unit, GLuint fallback) 
     if (gpu->appliedFilter != filter || gpu->appliedAnisotropy != aniso) {
         GLint mag = filter == 0 ? GL_NEAREST : GL_LINEAR;
         GLint min = filter == 0 ? GL_NEAREST : GL_LINEAR;
-        if (gpu->hasMips) min = filter == 2 ? GL_LINEAR_MIPMAP_LINEAR : filter == 1 ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+        if (gpu->hasMips)
+            min = filter == 2   ? GL_LINEAR_MIPMAP_LINEAR
+                  : filter == 1 ? GL_LINEAR_MIPMAP_NEAREST
+                                : GL_NEAREST_MIPMAP_NEAREST;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
         if (anisotropic_)
-            glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(static_cast<float>(aniso), maxAnisotropy_));
+            glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT,
+                            std::min(static_cast<float>(aniso), maxAnisotropy_));
         gpu->appliedFilter = filter;
         gpu->appliedAnisotropy = aniso;
     }
@@ -236,7 +250,8 @@ GLuint GlRenderBackend::Bind(const Texture* texture, int unit, GLuint fallback) 
 
 GpuTexture& GlRenderBackend::RenderTargetOf(const Texture& texture) {
     auto* gpu = static_cast<GpuTexture*>(texture.backendData.get());
-    if (gpu && gpu->device.lock() == device_ && gpu->width == texture.width() && gpu->height == texture.height())
+    if (gpu && gpu->device.lock() == device_ && gpu->width == texture.width() &&
+        gpu->height == texture.height())
         return *gpu;
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
@@ -247,7 +262,8 @@ GpuTexture& GlRenderBackend::RenderTargetOf(const Texture& texture) {
     glGenTextures(1, &fresh->texture);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, fresh->texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, fresh->width, fresh->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, fresh->width, fresh->height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, nullptr);
     GLint filter = texture.filter == TextureFilter::Nearest ? GL_NEAREST : GL_LINEAR;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);

@@ -253,10 +253,17 @@ std::string Header(Program p, bool gles) {
     std::string s = gles ? "#version 300 es\n" : "#version 330 core\n";
     s += "precision highp float;\nprecision highp int;\n";
     switch (p) {
-        case Program::Lit: s += "#define LIT\n"; break;
-        case Program::Terrain: s += "#define TERRAIN\n"; break;
-        case Program::Text: s += "#define TEXT\n"; break;
-        default: break;
+        case Program::Lit:
+            s += "#define LIT\n";
+            break;
+        case Program::Terrain:
+            s += "#define TERRAIN\n";
+            break;
+        case Program::Text:
+            s += "#define TEXT\n";
+            break;
+        default:
+            break;
     }
     return s;
 }
@@ -265,31 +272,46 @@ std::string Header(Program p, bool gles) {
 
 std::string VertexSource(Program p, bool gles) {
     switch (p) {
-        case Program::Sky: return Header(p, gles) + kSkyVertex;
-        case Program::Shadow: return Header(p, gles) + kShadowVertex;
-        case Program::Ui: return Header(p, gles) + kUiVertex;
-        default: return Header(p, gles) + kMeshVertex;
+        case Program::Sky:
+            return Header(p, gles) + kSkyVertex;
+        case Program::Shadow:
+            return Header(p, gles) + kShadowVertex;
+        case Program::Ui:
+            return Header(p, gles) + kUiVertex;
+        default:
+            return Header(p, gles) + kMeshVertex;
     }
 }
 
 std::string FragmentSource(Program p, bool gles) {
     switch (p) {
-        case Program::Sky: return Header(p, gles) + kSkyFragment;
-        case Program::Shadow: return Header(p, gles) + kShadowFragment;
-        case Program::Ui: return Header(p, gles) + kUiFragment;
-        default: return Header(p, gles) + kMeshFragment;
+        case Program::Sky:
+            return Header(p, gles) + kSkyFragment;
+        case Program::Shadow:
+            return Header(p, gles) + kShadowFragment;
+        case Program::Ui:
+            return Header(p, gles) + kUiFragment;
+        default:
+            return Header(p, gles) + kMeshFragment;
     }
 }
 
 const char* ProgramName(Program p) {
     switch (p) {
-        case Program::Lit: return "lit";
-        case Program::Unlit: return "unlit";
-        case Program::Terrain: return "terrain";
-        case Program::Text: return "text";
-        case Program::Sky: return "sky";
-        case Program::Shadow: return "shadow";
-        case Program::Ui: return "ui";
+        case Program::Lit:
+            return "lit";
+        case Program::Unlit:
+            return "unlit";
+        case Program::Terrain:
+            return "terrain";
+        case Program::Text:
+            return "text";
+        case Program::Sky:
+            return "sky";
+        case Program::Shadow:
+            return "shadow";
+        case Program::Ui:
+            return "ui";
     }
     return "?";
 }

@@ -19,7 +19,8 @@ std::vector<uint8_t> Wave(uint16_t format, uint16_t channels, uint32_t rate, uin
                           const std::vector<uint8_t>& data) {
     std::vector<uint8_t> b;
     auto tag = [&](const char* t) {
-        for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(t[i]));  // see PutTag in WavFile.cpp
+        for (int i = 0; i < 4; ++i)
+            b.push_back(static_cast<uint8_t>(t[i]));  // see PutTag in WavFile.cpp
     };
     auto u32 = [&](uint32_t v) {
         for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));

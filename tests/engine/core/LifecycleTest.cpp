@@ -11,7 +11,7 @@ namespace {
 std::vector<std::string>* g_events = nullptr;
 
 class Recorder : public Component {
-public:
+  public:
     std::string label = "r";
     void Awake() override { Log("Awake"); }
     void OnEnable() override { Log("OnEnable"); }
@@ -24,20 +24,24 @@ public:
     void Ping() { Log("Ping"); }
     void Take(int v) { Log("Take" + std::to_string(v)); }
 
-private:
+  private:
     void Log(const std::string& what) {
         if (g_events) g_events->push_back(label + "." + what);
     }
 };
 
 class LifecycleTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         g_events = &events;
-        Reflect<Recorder>("Recorder").Method("Ping", &Recorder::Ping).Method("Take", &Recorder::Take);
+        Reflect<Recorder>("Recorder")
+            .Method("Ping", &Recorder::Ping)
+            .Method("Take", &Recorder::Take);
     }
     void TearDown() override { g_events = nullptr; }
-    int Count(const std::string& e) const { return static_cast<int>(std::count(events.begin(), events.end(), e)); }
+    int Count(const std::string& e) const {
+        return static_cast<int>(std::count(events.begin(), events.end(), e));
+    }
     int IndexOf(const std::string& e) const {
         auto it = std::find(events.begin(), events.end(), e);
         return it == events.end() ? -1 : static_cast<int>(it - events.begin());

@@ -12,7 +12,7 @@ namespace {
 class Host : public Component {};
 
 class RoutineTest : public ::testing::Test {
-protected:
+  protected:
     Engine engine;
     Host* host = GameObject::Create("Host")->AddComponent<Host>();
 };

@@ -15,8 +15,12 @@ TEST(Math, ApproximatelyUsesARelativeToleranceAndATinyAbsoluteOne) {
 }
 
 TEST(Math, RoundingHalvesGoToTheEvenNeighbour) {
-    struct Case { float in; int out; };
-    for (Case c : {Case{0.5f, 0}, {1.5f, 2}, {2.5f, 2}, {-0.5f, 0}, {-1.5f, -2}, {3.49f, 3}, {3.51f, 4}})
+    struct Case {
+        float in;
+        int out;
+    };
+    for (Case c :
+         {Case{0.5f, 0}, {1.5f, 2}, {2.5f, 2}, {-0.5f, 0}, {-1.5f, -2}, {3.49f, 3}, {3.51f, 4}})
         EXPECT_EQ(RoundToInt(c.in), c.out) << c.in;
 }
 

@@ -19,7 +19,7 @@ PlatformEvent Ev(PlatformEventType type) {
 }
 
 class Translation : public ::testing::Test {
-protected:
+  protected:
     Translation() {
         input.SetScreenSize(1280, 720);
         tr.SetWindowSize(Vec2(1280, 720), Vec2(1280, 720));

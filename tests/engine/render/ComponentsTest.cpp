@@ -146,7 +146,8 @@ TEST(LineRenderer, TheRibbonFacesTheViewerAndTapersFromStartToEndWidth) {
     EXPECT_EQ(m.colors[3], Color(0, 0, 1, 1));
     const auto& t = m.GetTriangles(0);
     for (size_t i = 0; i < t.size(); i += 3) {
-        Vec3 n = glm::cross(m.vertices[t[i + 1]] - m.vertices[t[i]], m.vertices[t[i + 2]] - m.vertices[t[i]]);
+        Vec3 n = glm::cross(m.vertices[t[i + 1]] - m.vertices[t[i]],
+                            m.vertices[t[i + 2]] - m.vertices[t[i]]);
         EXPECT_LT(n.z, 0.0f);  // clockwise as seen from the viewer at -z
     }
     line->SetPositionCount(3);
@@ -208,10 +209,11 @@ TEST(TextMesh, AnchorsPlaceTheBlockAroundTheObject) {
 }
 
 TEST(QualitySettings, SixNamedLevelsWithHighAsTheDefault) {
-    EXPECT_EQ(QualitySettings::names(),
-              (std::vector<std::string>{"Very Low", "Low", "Medium", "High", "Very High", "Ultra"}));
+    EXPECT_EQ(QualitySettings::names(), (std::vector<std::string>{"Very Low", "Low", "Medium",
+                                                                  "High", "Very High", "Ultra"}));
     Engine engine;
-    auto* r = engine.AddSystem(std::make_unique<RenderSystem>(engine, std::make_unique<NullRenderBackend>()));
+    auto* r = engine.AddSystem(
+        std::make_unique<RenderSystem>(engine, std::make_unique<NullRenderBackend>()));
     EXPECT_EQ(QualitySettings::GetQualityLevel(), 3);
     EXPECT_TRUE(QualitySettings::current().shadows);
     EXPECT_EQ(QualitySettings::targetFrameRate(), 60);

@@ -126,8 +126,8 @@ TEST(RenderTypes, ComponentsAreRegisteredWithTheirFieldsAndBaseFields) {
     RegisterRenderTypes();
     RegisterRenderTypes();  // idempotent
     const TypeRegistry& reg = TypeRegistry::Get();
-    for (const char* name : {"MeshFilter", "MeshRenderer", "Camera", "Light", "LineRenderer", "ParticleSystem",
-                             "Terrain", "TextMesh", "SceneRenderSettings"}) {
+    for (const char* name : {"MeshFilter", "MeshRenderer", "Camera", "Light", "LineRenderer",
+                             "ParticleSystem", "Terrain", "TextMesh", "SceneRenderSettings"}) {
         const TypeInfo* t = reg.Find(name);
         ASSERT_NE(t, nullptr) << name;
         EXPECT_TRUE(t->factory) << name;

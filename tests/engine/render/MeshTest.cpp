@@ -15,7 +15,8 @@ void ExpectWindingMatchesNormals(const Mesh& m) {
             Vec3 a = m.vertices[t[i]], b = m.vertices[t[i + 1]], c = m.vertices[t[i + 2]];
             Vec3 face = glm::cross(b - a, c - a);
             Vec3 avg = m.normals[t[i]] + m.normals[t[i + 1]] + m.normals[t[i + 2]];
-            ASSERT_GT(glm::dot(face, avg), 0.0f) << m.name() << " triangle " << i / 3 << " of sub-mesh " << s;
+            ASSERT_GT(glm::dot(face, avg), 0.0f)
+                << m.name() << " triangle " << i / 3 << " of sub-mesh " << s;
         }
     }
 }
@@ -49,13 +50,23 @@ TEST_P(PrimitiveTest, HasItsShapeWithOutwardClockwiseFaces) {
 
 INSTANTIATE_TEST_SUITE_P(
     Primitives, PrimitiveTest,
-    ::testing::Values(PrimitiveCase{"Box", [] { return Primitives::Box(Vec3(2, 3, 4)); }, 24, 12, 1, {2, 3, 4}},
-                      PrimitiveCase{"Plane", [] { return Primitives::Plane(10, 6, 5, 3); }, 24, 30, 1, {10, 0, 6}},
-                      PrimitiveCase{"Quad", [] { return Primitives::Quad(2, 1); }, 4, 2, 1, {2, 1, 0}},
-                      PrimitiveCase{"Cylinder", [] { return Primitives::Cylinder(0.5f, 2, 8); }, 18 + 2 * 10, 16 + 16, 2,
-                                    {1, 2, 1}},
-                      PrimitiveCase{"Sphere", [] { return Primitives::Sphere(1, 12, 6); }, 13 * 7, 12 * 6 * 2 - 24, 1,
-                                    {2, 2, 2}}),
+    ::testing::Values(
+        PrimitiveCase{"Box", [] { return Primitives::Box(Vec3(2, 3, 4)); }, 24, 12, 1, {2, 3, 4}},
+        PrimitiveCase{
+            "Plane", [] { return Primitives::Plane(10, 6, 5, 3); }, 24, 30, 1, {10, 0, 6}},
+        PrimitiveCase{"Quad", [] { return Primitives::Quad(2, 1); }, 4, 2, 1, {2, 1, 0}},
+        PrimitiveCase{"Cylinder",
+                      [] { return Primitives::Cylinder(0.5f, 2, 8); },
+                      18 + 2 * 10,
+                      16 + 16,
+                      2,
+                      {1, 2, 1}},
+        PrimitiveCase{"Sphere",
+                      [] { return Primitives::Sphere(1, 12, 6); },
+                      13 * 7,
+                      12 * 6 * 2 - 24,
+                      1,
+                      {2, 2, 2}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Mesh, BoxFacesComeInTheDocumentedOrder) {
@@ -68,7 +79,8 @@ TEST(Mesh, BoxFacesComeInTheDocumentedOrder) {
 TEST(Mesh, QuadFacesACameraLookingAlongPlusZ) {
     auto m = Primitives::Quad();
     const auto& t = m->GetTriangles(0);
-    Vec3 face = glm::cross(m->vertices[t[1]] - m->vertices[t[0]], m->vertices[t[2]] - m->vertices[t[0]]);
+    Vec3 face =
+        glm::cross(m->vertices[t[1]] - m->vertices[t[0]], m->vertices[t[2]] - m->vertices[t[0]]);
     EXPECT_LT(face.z, 0.0f);  // toward the viewer at -z
 }
 

@@ -13,14 +13,16 @@
 namespace eng::rendertest {
 
 class RenderFixture : public ::testing::Test {
-protected:
+  protected:
     RenderFixture() {
-        render = engine.AddSystem(std::make_unique<RenderSystem>(engine, std::make_unique<NullRenderBackend>()));
+        render = engine.AddSystem(
+            std::make_unique<RenderSystem>(engine, std::make_unique<NullRenderBackend>()));
         backend = render->backendAs<NullRenderBackend>();
     }
 
     /// A camera at `position` looking along +z unless turned.
-    Camera* AddCamera(const std::string& name, const Vec3& position = Vec3(0, 0, -10), float depth = 0) {
+    Camera* AddCamera(const std::string& name, const Vec3& position = Vec3(0, 0, -10),
+                      float depth = 0) {
         GameObject* o = engine.CreateObject(name);
         o->transform().SetPosition(position);
         auto* c = o->AddComponent<Camera>();
@@ -28,7 +30,8 @@ protected:
         return c;
     }
     MeshRenderer* AddMesh(const std::string& name, const std::shared_ptr<Mesh>& mesh,
-                          const std::shared_ptr<Material>& material, const Vec3& position = Vec3(0)) {
+                          const std::shared_ptr<Material>& material,
+                          const Vec3& position = Vec3(0)) {
         GameObject* o = engine.CreateObject(name);
         o->transform().SetPosition(position);
         o->AddComponent<MeshFilter>()->sharedMesh = mesh;

@@ -83,7 +83,8 @@ TEST_F(RenderSystemTest, TheCullingMaskSkipsLayers) {
 TEST_F(RenderSystemTest, RenderersSharingMeshAndMaterialBecomeOneInstancedDraw) {
     AddCamera("Main", Vec3(0, 20, -60));
     auto red = Material::Make("Red", Color(1, 0, 0, 1));
-    for (int i = 0; i < 100; ++i) AddMesh("Tree", box, grey, Vec3((i % 10) * 3.0f, 0, (i / 10) * 3.0f));
+    for (int i = 0; i < 100; ++i)
+        AddMesh("Tree", box, grey, Vec3((i % 10) * 3.0f, 0, (i / 10) * 3.0f));
     for (int i = 0; i < 7; ++i) AddMesh("Sign", box, red, Vec3(i * 2.0f, 5, 0));
     MeshRenderer* unique = AddMesh("Unique", box, grey, Vec3(0, 8, 0));
     unique->material()->SetColor(Color(0, 1, 0, 1));  // an instance: its own batch
@@ -271,8 +272,8 @@ TEST_F(RenderSystemTest, LinesParticlesAndTextAreDrawnWithTheirDefaults) {
 TEST_F(RenderSystemTest, SubmittedUiIsRecordedAfterTheCameras) {
     AddCamera("Main");
     UiDrawList list;
-    UiVertex a{{0, 0}, {0, 0}, Color(1)}, b{{10, 0}, {1, 0}, Color(1)}, c{{10, 10}, {1, 1}, Color(1)},
-        d{{0, 10}, {0, 1}, Color(1)};
+    UiVertex a{{0, 0}, {0, 0}, Color(1)}, b{{10, 0}, {1, 0}, Color(1)},
+        c{{10, 10}, {1, 1}, Color(1)}, d{{0, 10}, {0, 1}, Color(1)};
     list.AddQuad(a, b, c, d, nullptr);
     list.AddQuad(a, b, c, d, std::make_shared<Texture>(2, 2), true);
     struct UiStand : System {

@@ -21,7 +21,8 @@ std::shared_ptr<TerrainData> Ramp(int resolution, float slope) {
     std::vector<float> h(static_cast<size_t>(resolution) * resolution);
     for (int z = 0; z < resolution; ++z)
         for (int x = 0; x < resolution; ++x)
-            h[static_cast<size_t>(z) * resolution + x] = 0.1f + slope * x * (3000.0f / (resolution - 1));
+            h[static_cast<size_t>(z) * resolution + x] =
+                0.1f + slope * x * (3000.0f / (resolution - 1));
     d->SetHeights(std::move(h));
     return d;
 }
@@ -33,8 +34,9 @@ TEST(TerrainData, HeightsAreFractionsOfTheHeightScaleAndInterpolate) {
     d->SetHeights(h);
     EXPECT_FLOAT_EQ(d->GetHeight(2, 2), 150.0f);
     EXPECT_FLOAT_EQ(d->GetInterpolatedHeight(0.5f, 0.5f), 150.0f);
-    EXPECT_FLOAT_EQ(d->GetInterpolatedHeight(0.5f + 0.125f, 0.5f), 75.0f);  // half way to the next sample
-    EXPECT_FLOAT_EQ(d->GetInterpolatedHeight(-1.0f, 2.0f), 0.0f);          // clamped to the edge
+    EXPECT_FLOAT_EQ(d->GetInterpolatedHeight(0.5f + 0.125f, 0.5f),
+                    75.0f);                                        // half way to the next sample
+    EXPECT_FLOAT_EQ(d->GetInterpolatedHeight(-1.0f, 2.0f), 0.0f);  // clamped to the edge
 }
 
 TEST(TerrainData, NormalsAndSteepnessFollowTheSlope) {
