@@ -41,7 +41,9 @@ function(trayek_test target)
   target_link_libraries(${target} PRIVATE ${T_DEPS} GTest::gtest_main GTest::gmock)
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
   trayek_warnings(${target})
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy;TRAYEK_SOURCE_DIR=${CMAKE_SOURCE_DIR};${T_ENV}"
-               LABELS "${T_LABELS}")
+  # The environment goes in through `cmake -E env` in front of the test: the discovery script
+  # splits a list given as the ENVIRONMENT property, so only its first entry would reach a test.
+  set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR
+    "${CMAKE_COMMAND};-E;env;ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy;TRAYEK_SOURCE_DIR=${CMAKE_SOURCE_DIR};${T_ENV}")
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${T_LABELS}")
 endfunction()

@@ -3,10 +3,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/OutsideFile.h"
 
 namespace eng {
 
@@ -201,14 +200,17 @@ std::shared_ptr<AnimationClip> ReadAnimationClip(const nlohmann::json& j,
 }
 
 std::shared_ptr<AnimationClip> ReadAnimationClipFile(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) {
-        Log::Error("clip " + path + ": cannot open the file");
+    std::string text, why;
+    if (!OutsideFile::Read(path, kMaxClipFileBytes, text, why)) {
+        Log::Error("clip " + path + ": " + why);
         return nullptr;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    json j = json::parse(text.str(), nullptr, false);
+    // Deep nesting is refused before a tree is built: copying or printing one recurses.
+    if (std::string nesting = OutsideFile::JsonNestingError(text); !nesting.empty()) {
+        Log::Error("clip " + path + ": " + nesting);
+        return nullptr;
+    }
+    json j = json::parse(text, nullptr, false);
     if (j.is_discarded()) {
         Log::Error("clip " + path + ": not valid JSON");
         return nullptr;

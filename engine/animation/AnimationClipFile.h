@@ -17,6 +17,9 @@
 
 namespace eng {
 
+/// The largest clip file read; the longest clip the builders write is a few kilobytes.
+inline constexpr size_t kMaxClipFileBytes = size_t{16} << 20;
+
 /// Reads a clip; on any error logs one line naming `source` and the bad entry and returns null.
 std::shared_ptr<AnimationClip> ReadAnimationClip(const nlohmann::json& j,
                                                  const std::string& source);

@@ -3,9 +3,9 @@
 
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 #include "engine/core/Log.h"
+#include "engine/core/OutsideFile.h"
 
 namespace eng {
 namespace {
@@ -124,13 +124,12 @@ std::shared_ptr<AudioClip> DecodeWav(const std::vector<uint8_t>& bytes, const st
 }
 
 std::shared_ptr<AudioClip> LoadWav(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Error("wave file \"" + path + "\": cannot be opened");
+    std::string text, why;
+    if (!OutsideFile::Read(path, kMaxWavFileBytes, text, why)) {
+        Log::Error("wave file \"" + path + "\": " + why);
         return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes(text.begin(), text.end());
     std::string name = path;
     if (auto slash = name.find_last_of('/'); slash != std::string::npos)
         name = name.substr(slash + 1);

@@ -10,6 +10,9 @@
 
 namespace eng {
 
+/// The largest wave file read: six minutes of 48 kHz stereo 32-bit samples.
+inline constexpr size_t kMaxWavFileBytes = size_t{128} << 20;
+
 /// Parses a WAVE file held in memory; null (and one error line naming `source`) when it is broken.
 std::shared_ptr<AudioClip> DecodeWav(const std::vector<uint8_t>& bytes, const std::string& clipName,
                                      const std::string& source);

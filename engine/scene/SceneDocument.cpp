@@ -2,10 +2,9 @@
 // which needs the live component to write them into.
 #include "engine/scene/SceneDocument.h"
 
-#include <fstream>
-#include <sstream>
 #include <unordered_set>
 
+#include "engine/core/OutsideFile.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace eng {
@@ -28,12 +27,19 @@ namespace {
 
 // Follows the parser's events so that a syntax error can name the object and the key it is in.
 struct SyntaxTracker {
+    struct TooDeep {};
     std::vector<std::string> keys;  // keys[d] = last key seen at depth d
     std::string object;             // name (or #index) of the object being parsed
     int objectIndex = -1;
     bool inObjects = false;
+    int maxDepth = OutsideFile::kMaxJsonDepth;
 
     bool operator()(int depth, Json::parse_event_t event, Json& parsed) {
+        // The parser reports a container's start at the depth of its parent.
+        if ((event == Json::parse_event_t::array_start ||
+             event == Json::parse_event_t::object_start) &&
+            depth >= maxDepth)
+            throw TooDeep{};
         switch (event) {
             case Json::parse_event_t::key:
                 keys.resize(static_cast<size_t>(depth) + 1);
@@ -100,6 +106,14 @@ class Checker {
     std::string& error_;
 };
 
+// A value quoted in a message: short, and one line.
+std::string ShortDump(const Json& j) {
+    if (j.is_array() || j.is_object()) return j.is_array() ? "(an array)" : "(an object)";
+    std::string text = j.dump();
+    if (text.size() > 40) text = text.substr(0, 37) + "...";
+    return text;
+}
+
 std::string NumbersMessage(int n) {
     return "expected an array of " + std::to_string(n) + " numbers";
 }
@@ -108,19 +122,35 @@ std::string NumbersMessage(int n) {
 
 bool SceneDocument::ParseJson(std::string_view text, const std::string& source, Json& out,
                               std::string& error) {
-    out = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (!out.is_discarded()) return true;
-    // Parse again, following the events, to say where the fault is.
+    out = Json();
+    if (text.size() > kMaxSceneFileBytes) {
+        error = SceneFileError(source, "", "",
+                               "the text is " + std::to_string(text.size()) +
+                                   " bytes, more than the limit of " +
+                                   std::to_string(kMaxSceneFileBytes));
+        return false;
+    }
+    // Deep nesting is refused before a tree is built: copying or printing one recurses.
+    std::string nesting = OutsideFile::JsonNestingError(text);
+    if (nesting.empty()) {
+        out = Json::parse(text.begin(), text.end(), nullptr, false);
+        if (!out.is_discarded()) return true;
+        out = Json();
+    }
+    // Parse again, following the events, to say where the fault is. The tracker stops at the
+    // depth limit, so the partial tree stays shallow too.
     SyntaxTracker tracker;
     try {
         Json again = Json::parse(text.begin(), text.end(), std::ref(tracker), true);
         (void)again.is_null();
-        error = SceneFileError(source, tracker.object, tracker.Field(), "syntax error");
+        error = SceneFileError(source, tracker.object, tracker.Field(),
+                               nesting.empty() ? std::string("syntax error") : nesting);
+    } catch (const SyntaxTracker::TooDeep&) {
+        error = SceneFileError(source, tracker.object, tracker.Field(), nesting);
     } catch (const Json::exception& e) {
         error =
             SceneFileError(source, tracker.object, tracker.Field(), StripExceptionTag(e.what()));
     }
-    out = Json();
     return false;
 }
 
@@ -143,14 +173,12 @@ std::shared_ptr<const SceneDocument> SceneDocument::FromJson(Json j, const std::
 
 std::shared_ptr<const SceneDocument> SceneDocument::Load(const std::string& path,
                                                          std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = SceneFileError(path, "", "", "cannot open the file");
+    std::string text, why;
+    if (!OutsideFile::Read(path, kMaxSceneFileBytes, text, why)) {
+        error = SceneFileError(path, "", "", why);
         return nullptr;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return Parse(buffer.str(), path, error);
+    return Parse(text, path, error);
 }
 
 bool SceneDocument::Build(std::string& error) {
@@ -162,7 +190,8 @@ bool SceneDocument::Build(std::string& error) {
     auto format = json_.find("format");
     if (format == json_.end()) return check.Fail("", "format", "missing (expected 1)");
     if (!format->is_number_integer() || format->get<int64_t>() != kSceneFormatVersion)
-        return check.Fail("", "format", "unsupported version " + format->dump() + " (expected 1)");
+        return check.Fail("", "format",
+                          "unsupported version " + ShortDump(*format) + " (expected 1)");
     if (auto n = json_.find("name"); n != json_.end()) {
         if (!n->is_string()) return check.Fail("", "name", "expected a string");
         name_ = n->get<std::string>();
@@ -207,7 +236,8 @@ bool SceneDocument::Build(std::string& error) {
                 auto p = objectIndex.find(v.get<int64_t>());
                 if (p == objectIndex.end())
                     return check.Fail(
-                        who, key, "missing parent " + v.dump() + " (parents come before children)");
+                        who, key,
+                        "missing parent " + ShortDump(v) + " (parents come before children)");
                 d.parent = p->second;
             } else if (key == "position") {
                 if (!check.Vec(v, 3, &d.position.x)) return check.Fail(who, key, NumbersMessage(3));

@@ -16,6 +16,9 @@ struct TypeInfo;
 
 /// The format version this build reads and writes.
 inline constexpr int kSceneFormatVersion = 1;
+/// The largest scene or template file read: well above any the content builders write, well
+/// below what would exhaust a phone's memory once parsed.
+inline constexpr size_t kMaxSceneFileBytes = size_t{64} << 20;
 
 struct ComponentDesc {
     const TypeInfo* type = nullptr;

@@ -5,12 +5,11 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
-#include <fstream>
 #include <future>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/OutsideFile.h"
 #include "engine/scene/SceneDocument.h"
 #include "engine/scene/SceneReader.h"
 #include "engine/scene/Template.h"
@@ -31,14 +30,11 @@ struct WorkerResult {
 };
 
 void ReadAndParse(const std::string& path, WorkerResult& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        out.error = SceneFileError(path, "", "", "cannot open the file");
+    std::string text, why;
+    if (!OutsideFile::Read(path, kMaxSceneFileBytes, text, why)) {
+        out.error = SceneFileError(path, "", "", why);
         return;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    std::string text = buffer.str();
     out.progress = kFileRead;
     if (SceneDocument::ParseJson(text, path, out.json, out.error)) out.progress = kParsed;
 }

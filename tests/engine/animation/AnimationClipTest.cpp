@@ -155,6 +155,11 @@ TEST(AnimationClipFile, AFolderLoadsItsGoodClipsAndReportsTheBrokenOne) {
     std::ofstream(dir / "b.json") << R"({"name": "close", "length": 1)";  // cut short
     std::ofstream(dir / "c.json") << R"({"name": "idle", "loop": true})";
     std::ofstream(dir / "notes.txt") << "not a clip";
+    // Nesting that would overflow the stack once parsed, and a file past the size limit.
+    std::ofstream(dir / "d.json") << R"({"name": "deep", "tracks": )" << std::string(70000, '[')
+                                  << std::string(70000, ']') << "}";
+    std::ofstream(dir / "e.json") << R"({"name": "huge"})";
+    fs::resize_file(dir / "e.json", kMaxClipFileBytes + 1);  // sparse: nothing is written
     AssetLibrary library;
     Log::SetTerminalEnabled(false);
     ScopedLogCapture log;
@@ -163,7 +168,9 @@ TEST(AnimationClipFile, AFolderLoadsItsGoodClipsAndReportsTheBrokenOne) {
     EXPECT_TRUE(library.Find<AnimationClip>("open"));
     EXPECT_TRUE(library.Find<AnimationClip>("idle"));
     EXPECT_FALSE(library.Find<AnimationClip>("close"));
-    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error), 3);
     EXPECT_TRUE(log.Contains("b.json"));
+    EXPECT_TRUE(log.Contains("d.json: nested deeper than 100 levels at line 1, column 127"));
+    EXPECT_TRUE(log.Contains("e.json: the file is " + std::to_string(kMaxClipFileBytes + 1)));
     fs::remove_all(dir);
 }

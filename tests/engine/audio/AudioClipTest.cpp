@@ -1,9 +1,11 @@
 // Clips, wave files and the synthesis helpers.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/Synth.h"
@@ -153,7 +155,21 @@ TEST(WavFile, BrokenFilesGiveOneErrorNamingTheFileAndNoClip) {
     }
     ScopedLogCapture log;
     EXPECT_FALSE(LoadWav("/nonexistent/folder/horn.wav"));
-    EXPECT_TRUE(log.Contains("cannot be opened"));
+    EXPECT_TRUE(log.Contains("/nonexistent/folder/horn.wav\": cannot open the file"));
+
+    // An oversized file is refused before it is read (a sparse file: nothing is written).
+    auto big = (std::filesystem::temp_directory_path() /
+                ("trayek_audio_big_" + std::to_string(::getpid()) + ".wav"))
+                   .string();
+    std::ofstream(big, std::ios::binary)
+        .write(reinterpret_cast<const char*>(good.data()),
+               static_cast<std::streamsize>(good.size()));
+    std::filesystem::resize_file(big, kMaxWavFileBytes + 1);
+    log.sink().Clear();
+    EXPECT_FALSE(LoadWav(big));
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains("more than the limit of " + std::to_string(kMaxWavFileBytes)));
+    std::filesystem::remove(big);
 }
 
 TEST(Synth, ToneHasItsFrequencyAndAmplitude) {

@@ -311,7 +311,18 @@ const BadFile kBadFiles[] = {
     {"WrongHeaderValue", "", "Bus", "active", "expected true or false"},
     {"UnsupportedFormat", R"({"format": 2, "objects": []})", "", "format", "unsupported version 2"},
     {"ObjectsNotAnArray", R"({"format": 1, "objects": {}})", "", "objects", "expected an array"},
+    // Nesting that would overflow the stack when copied or printed, refused before it is built.
+    {"DeepFormatValue", "", "", "format", "nested deeper than 100 levels at line 1, column 111"},
+    {"DeepFieldValue", "", "Bus", "counts", "nested deeper than 100 levels"},
+    {"DeepAndBroken", "", "", "format", "nested deeper than 100 levels"},
+    {"NestedJustTooDeep", "", "", "format", "nested deeper than 100 levels at line 1, column 111"},
+    {"TooLarge", "", "", "", "more than the limit of 67108864"},
 };
+
+std::string Nested(int depth, const std::string& inner = "1") {
+    return std::string(static_cast<size_t>(depth), '[') + inner +
+           std::string(static_cast<size_t>(depth), ']');
+}
 
 std::string TextOf(const BadFile& b) {
     const std::string label = b.label;
@@ -332,6 +343,12 @@ std::string TextOf(const BadFile& b) {
     if (label == "UnknownObjectField") return BusFile(R"(, "colour": [1, 0, 0])", "");
     if (label == "WrongTransformValue") return BusFile(R"(, "rotation": [0, 0, 1])", "");
     if (label == "WrongHeaderValue") return BusFile(R"(, "active": "yes")", "");
+    if (label == "DeepFormatValue")  // the shape of a file once found among the templates
+        return R"({"format": )" + Nested(100000) + R"(, "objects": []})";
+    if (label == "DeepFieldValue") return BusFile("", R"("counts": )" + Nested(70000));
+    if (label == "DeepAndBroken") return R"({"format": )" + std::string(100000, '[');
+    if (label == "NestedJustTooDeep") return R"({"format": )" + Nested(100) + R"(, "objects": []})";
+    if (label == "TooLarge") return std::string(kMaxSceneFileBytes + 1, ' ');
     ADD_FAILURE() << "no text for " << label;
     return {};
 }
@@ -349,7 +366,10 @@ class BadSceneFileTest : public SceneFileTest, public ::testing::WithParamInterf
                 << line;
         else
             EXPECT_NE(line.find("top level"), std::string::npos) << line;
-        EXPECT_NE(line.find("field \"" + std::string(b.field) + "\""), std::string::npos) << line;
+        if (*b.field) {
+            EXPECT_NE(line.find("field \"" + std::string(b.field) + "\""), std::string::npos)
+                << line;
+        }
         EXPECT_NE(line.find(b.what), std::string::npos) << line;
         EXPECT_EQ(line.find('\n'), std::string::npos);
         EXPECT_EQ(world.engine().objects().size(), objectsBefore);
@@ -380,6 +400,21 @@ TEST_P(BadSceneFileTest, GivesOneErrorLineNamingFileObjectAndFieldAndLoadsNothin
 
 INSTANTIATE_TEST_SUITE_P(Table, BadSceneFileTest, ::testing::ValuesIn(kBadFiles),
                          [](const auto& p) { return std::string(p.param.label); });
+
+TEST_F(SceneFileTest, NestingUpToTheLimitReadsAndBracketsInsideStringsDoNotCount) {
+    // The top object is one level, so 99 arrays inside it reach the limit exactly.
+    std::string error;
+    auto doc = SceneDocument::Parse(
+        R"({"format": 1, "objects": [], "name": ")" + std::string(5000, '[') + R"(\"{"})",
+        "strings.json", error);
+    ASSERT_TRUE(doc) << error;
+    nlohmann::json out;
+    EXPECT_TRUE(SceneDocument::ParseJson(R"({"a": )" + Nested(99) + "}", "deep.json", out, error))
+        << error;
+    EXPECT_FALSE(
+        SceneDocument::ParseJson(R"({"a": )" + Nested(100) + "}", "deep.json", out, error));
+    EXPECT_TRUE(out.is_null());
+}
 
 TEST_F(SceneFileTest, SyntaxErrorNamesTheComponentFieldItIsIn) {
     std::string error;

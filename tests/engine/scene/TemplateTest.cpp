@@ -197,6 +197,26 @@ TEST_F(TemplateTest, TemplatesFromTheContentFolderAreFoundByNameFromSceneFiles) 
     EXPECT_EQ(second.ErrorCount(), 0);
 }
 
+TEST_F(TemplateTest, ADeepOrOversizedTemplateIsOneErrorLineAndTheOthersStillLoad) {
+    world.WriteText("content/templates/Cone.json",
+                    R"({"format": 1, "objects": [{"id": 1, "name": "Cone"}]})");
+    world.WriteText("content/templates/Deep.json", R"({"format": )" + std::string(70000, '[') +
+                                                       "1" + std::string(70000, ']') +
+                                                       R"(, "objects": []})");
+    auto huge = world.WriteText("content/templates/Huge.json", "{}");
+    std::filesystem::resize_file(huge, kMaxSceneFileBytes + 1);  // sparse: nothing is written
+
+    EngineConfig config;
+    config.contentDir = world.contentDir().string();
+    eng::testing::HeadlessWorld second(config);
+    EXPECT_TRUE(second.engine().assets().Find<Template>("Cone"));
+    EXPECT_FALSE(second.engine().assets().Find<Template>("Deep"));
+    EXPECT_FALSE(second.engine().assets().Find<Template>("Huge"));
+    EXPECT_EQ(second.ErrorCount(), 2);
+    EXPECT_TRUE(second.Logged("Deep.json: top level, field \"format\": nested deeper than 100"));
+    EXPECT_TRUE(second.Logged("Huge.json: top level: the file is"));
+}
+
 TEST_F(TemplateTest, HundredsOfCopiesFromOneParsedTemplateStayIndependent) {
     std::vector<GameObject*> copies;
     for (int i = 0; i < 300; ++i)
