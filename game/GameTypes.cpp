@@ -1,6 +1,7 @@
 // The game's type list: one registration function per subsystem folder.
 #include "game/GameTypes.h"
 
+#include "game/ads/AdsTypes.h"
 #include "game/camera/CameraTypes.h"
 #include "game/common/CommonTypes.h"
 #include "game/frontend/FrontendTypes.h"
@@ -23,6 +24,7 @@ void RegisterGameTypes() {
     RegisterTrafficTypes();
     RegisterCameraTypes();
     RegisterGpsTypes();
+    RegisterAdsTypes();
 }
 
 }  // namespace trayek
