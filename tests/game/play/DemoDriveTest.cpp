@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 fs::path SourceDir() {
     if (const char* env = std::getenv("TRAYEK_SOURCE_DIR"); env && *env) return env;
-    return fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
+    return TRAYEK_SOURCE_ROOT;
 }
 
 // The game executable of this build: named by the environment, or beside the tests in the build.
