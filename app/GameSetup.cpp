@@ -18,9 +18,9 @@
 namespace trayek {
 
 void RegisterPackageTypes() {
-    eng::RegisterVehicleTypes();
-    eng::RegisterCarMotorTypes();
-    eng::RegisterWaypointTypes();
+    pkg::RegisterVehicleTypes();
+    pkg::RegisterCarMotorTypes();
+    pkg::RegisterWaypointTypes();
 }
 
 void RegisterGameAssets(eng::Engine& engine) {

@@ -20,6 +20,7 @@
 namespace {
 
 using namespace eng;
+using namespace pkg;
 
 constexpr float kTile = 3000.0f;  // a terrain tile: 3 km square, 1025 x 1025 heights
 constexpr int kGrid = 1025;

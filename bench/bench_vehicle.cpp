@@ -23,6 +23,7 @@
 namespace {
 
 using namespace eng;
+using namespace pkg;
 
 constexpr float kTile = 3000.0f;     // a terrain tile is 3 km square
 constexpr float kRoadWidth = 14.0f;  // two lanes each way

@@ -28,8 +28,8 @@ eng::GameObject* AssembleBus(ModelKit& kit, int carID, const BusModelLayout& lay
     eng::GameObject* root = BuildBusModel(kit, layout);
 
     // The wheel slots are bound by name, as for any bus model.
-    auto* vehicle = root->GetComponent<eng::VehiclePhysics>();
-    vehicle->wheels.assign(layout.chassis.sixWheels ? 6 : 4, eng::VehicleWheel{});
+    auto* vehicle = root->GetComponent<pkg::VehiclePhysics>();
+    vehicle->wheels.assign(layout.chassis.sixWheels ? 6 : 4, pkg::VehicleWheel{});
     vehicle->Generate();
 
     auto* lamp = root->GetComponent<VehicleLamp>();

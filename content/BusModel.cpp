@@ -40,13 +40,13 @@ struct Frame {
 };
 
 Frame FrameOf(const BusModelLayout& layout) {
-    const eng::BusChassisSpec& c = layout.chassis;
+    const pkg::BusChassisPlan& c = layout.chassis;
     return {0.5f * c.length, 0.5f * c.width, c.groundClearance, c.groundClearance + c.height};
 }
 
 void AddBody(ModelKit& kit, eng::GameObject* root, const BusModelLayout& layout, const Frame& f) {
     using namespace asset;
-    const eng::BusChassisSpec& c = layout.chassis;
+    const pkg::BusChassisPlan& c = layout.chassis;
     eng::GameObject* body = kit.Empty("Body", root);
     const float midY = 0.5f * (f.bottom + f.top);
     kit.Solid("Kabin", body, Box, BusPaint, {0, midY, 0}, {c.width, c.height, c.length});
@@ -172,8 +172,8 @@ void AddSeatPaths(ModelKit& kit, eng::GameObject* root, const BusModelLayout& la
                   const Frame& f) {
     eng::GameObject* holder = kit.Empty("Waypoint", root);
     holder->SetTag(tag::Waypoint);
-    auto* seats = holder->AddComponent<eng::WaypointManager>();
-    eng::WaypointPath** fields[] = {&seats->waypoint1, &seats->waypoint2, &seats->waypoint3,
+    auto* seats = holder->AddComponent<pkg::WaypointManager>();
+    pkg::WaypointPath** fields[] = {&seats->waypoint1, &seats->waypoint2, &seats->waypoint3,
                                     &seats->waypoint4, &seats->waypoint5, &seats->waypoint6,
                                     &seats->waypoint7, &seats->waypoint8, &seats->waypoint9,
                                     &seats->waypoint10};
@@ -190,14 +190,14 @@ void AddSeatPaths(ModelKit& kit, eng::GameObject* root, const BusModelLayout& la
                                {side * 0.75f, floor, rowZ}};
         eng::GameObject* last = nullptr;
         for (const Vec3& p : points) last = kit.Empty("Titik", path, p);
-        last->AddComponent<eng::Waypoint>()->onReach = "Sit";
-        *fields[seat - 1] = path->AddComponent<eng::WaypointPath>();
+        last->AddComponent<pkg::Waypoint>()->onReach = "Sit";
+        *fields[seat - 1] = path->AddComponent<pkg::WaypointPath>();
     }
 }
 
 void AddSounds(ModelKit& kit, eng::GameObject* root, const Frame& f) {
     using namespace asset;
-    auto* sound = root->AddComponent<eng::VehicleSound>();
+    auto* sound = root->AddComponent<pkg::VehicleSound>();
     auto* engineSource = kit.Empty("SuaraMesin", root, {0, f.bottom + 0.8f, -f.halfLength + 1.0f})
                              ->AddComponent<eng::AudioSource>();
     engineSource->clip = kit.Get<eng::AudioClip>(EngineLoop);
@@ -221,7 +221,7 @@ void AddSounds(ModelKit& kit, eng::GameObject* root, const Frame& f) {
 }  // namespace
 
 eng::GameObject* BuildBusModel(ModelKit& kit, const BusModelLayout& layout) {
-    eng::GameObject* root = eng::BuildBusChassis(layout.chassis, kit.scene());
+    eng::GameObject* root = pkg::BuildBusChassis(layout.chassis, kit.scene());
     const Frame f = FrameOf(layout);
     AddBody(kit, root, layout, f);
     AddTyres(kit, root);

@@ -14,7 +14,7 @@ class ModelKit;
 
 /// Measures of the bus model (the running gear's and the cabin's).
 struct BusModelLayout {
-    eng::BusChassisSpec chassis;
+    pkg::BusChassisPlan chassis;
     float floorHeight = 0.85f;  // cabin floor above the road, metres
     float doorZ = 5.0f;         // the middle of the front doors along the bus
     int seatRows = 5;           // two seats a row, so the ten seat paths

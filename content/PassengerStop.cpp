@@ -44,7 +44,7 @@ eng::GameObject* BuildPassenger(ModelKit& kit, const std::string& name, eng::Gam
     voice->playOnAwake = false;
     voice->spatialBlend = 1.0f;
 
-    auto* follower = p->AddComponent<eng::WaypointMover>();
+    auto* follower = p->AddComponent<pkg::WaypointMover>();
     follower->speed = kWalkSpeed;
     follower->passenger = true;
     follower->seat = seat;
@@ -90,9 +90,9 @@ eng::GameObject* BuildPassengerStop(ModelKit& kit, const PassengerStopLayout& la
     // Where a passenger walks when the bus offers no seat path: up to the sign.
     eng::GameObject* waitPath = kit.Empty("JalurTunggu", root);
     kit.Empty("Titik", waitPath, {s * (kSignOffset + 0.5f), 0, layout.ahead});
-    auto* path = waitPath->AddComponent<eng::WaypointPath>();
+    auto* path = waitPath->AddComponent<pkg::WaypointPath>();
     for (eng::Transform* child : group->transform().children())
-        child->gameObject().GetComponent<eng::WaypointMover>()->path = path;
+        child->gameObject().GetComponent<pkg::WaypointMover>()->path = path;
     return root;
 }
 

@@ -18,9 +18,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     eng::RegisterEngineTypes();
-    eng::RegisterVehicleTypes();
-    eng::RegisterCarMotorTypes();
-    eng::RegisterWaypointTypes();
+    pkg::RegisterVehicleTypes();
+    pkg::RegisterCarMotorTypes();
+    pkg::RegisterWaypointTypes();
     trayek::RegisterGameTypes();
     eng::EngineConfig config;
     config.headless = true;

@@ -28,7 +28,7 @@ std::vector<eng::Transform*> CameraCinematic::viewpoints() const {
     return out;
 }
 
-void CameraCinematic::SetViewConfig(const eng::VehicleViewConfig& view) {
+void CameraCinematic::SetViewConfig(const pkg::VehicleViewConfig& view) {
     spion_ = eng::Ref<eng::Transform>(view.mirrors ? &view.mirrors->transform() : nullptr);
 }
 

@@ -10,12 +10,12 @@ namespace trayek {
 
 class GameManager;
 
-class CameraCinematic : public eng::VehicleCameraMode {
+class CameraCinematic : public pkg::VehicleCameraMode {
   public:
     /// The trip controller, source of the map's viewpoint parent; set by the author.
     GameManager* gameManager = nullptr;
 
-    void SetViewConfig(const eng::VehicleViewConfig& view) override;
+    void SetViewConfig(const pkg::VehicleViewConfig& view) override;
     void Initialize(eng::Transform& rig) override;
     void Activate(eng::Transform& rig, eng::Transform* target) override;
     void Step(eng::Transform& rig, eng::Transform* target) override;

@@ -38,7 +38,7 @@ void CameraController::Register() {
         .Method("AdquireTarget", &CameraController::AdquireTarget);
 }
 
-eng::VehicleCameraMode* CameraController::ModeObject(int index) {
+pkg::VehicleCameraMode* CameraController::ModeObject(int index) {
     switch (index) {
         case Driver:
             return &driver;
@@ -92,14 +92,14 @@ void CameraController::CameraOrbit() {
 
 void CameraController::ResetCamera() {
     if (!enabled() || !rig_) return;
-    if (eng::VehicleCameraMode* m = ModeObject(mode)) {
+    if (pkg::VehicleCameraMode* m = ModeObject(mode)) {
         if (m == &orbit) CopyOrbitSettings();
         m->Reset(*rig_, LivePlayer());
     }
 }
 
 void CameraController::SetViewConfig(const VehicleView& view) {
-    const eng::VehicleViewConfig config = view.ViewConfig();
+    const pkg::VehicleViewConfig config = view.ViewConfig();
     for (int i = 0; i < kModeCount; ++i) ModeObject(i)->SetViewConfig(config);
 }
 
@@ -113,7 +113,7 @@ void CameraController::AdquireTarget() {
 void CameraController::OnEnable() {
     rig_ = &transform();
     BuildModeTable();
-    for (eng::VehicleCameraMode* m : modes_) m->Initialize(*rig_);
+    for (pkg::VehicleCameraMode* m : modes_) m->Initialize(*rig_);
     AdquireTarget();
     previousTarget_ = player;
     previousTargetId_ = player ? player->gameObject().GetInstanceID() : 0;
@@ -123,7 +123,7 @@ void CameraController::OnEnable() {
         mode = Follow;
     }
     CopyOrbitSettings();
-    eng::VehicleCameraMode* current = ModeObject(mode);
+    pkg::VehicleCameraMode* current = ModeObject(mode);
     current->Activate(*rig_, player);
     current->Reset(*rig_, player);
     previousMode_ = mode;
@@ -162,7 +162,7 @@ void CameraController::LateUpdate() {
         } else {
             CopyOrbitSettings();
             modes_[static_cast<size_t>(previousMode_)]->Deactivate(*rig_, target);
-            eng::VehicleCameraMode* next = modes_[static_cast<size_t>(mode)];
+            pkg::VehicleCameraMode* next = modes_[static_cast<size_t>(mode)];
             next->Activate(*rig_, target);
             next->Reset(*rig_, target);
             previousMode_ = mode;

@@ -29,10 +29,10 @@ class CameraController : public eng::Component {
     eng::Transform* player = nullptr;
     // The four modes, registered for scene files under the names "Driver", "Follow", "Orbit" and
     // "Cinematic" (in C++ those names are the values of Mode).
-    eng::DriverCameraMode driver;
+    pkg::DriverCameraMode driver;
     CameraCinematic cinematic;
     CameraSmoothFollow follow;
-    eng::OrbitCameraMode orbit;
+    pkg::OrbitCameraMode orbit;
     /// An on-screen group shown only with the driver view reached by cycling; may be empty.
     eng::GameObject* CameraLooks = nullptr;
     /// Copied into the orbit mode: keep the camera in front of obstacles on these layers.
@@ -55,7 +55,7 @@ class CameraController : public eng::Component {
     void AdquireTarget();
 
     /// The mode object behind a mode number (null outside the table).
-    eng::VehicleCameraMode* ModeObject(int index);
+    pkg::VehicleCameraMode* ModeObject(int index);
 
     void OnEnable() override;
     void Start() override;
@@ -72,7 +72,7 @@ class CameraController : public eng::Component {
     eng::Transform* LivePlayer();
 
     eng::Transform* rig_ = nullptr;
-    std::array<eng::VehicleCameraMode*, kModeCount> modes_{};
+    std::array<pkg::VehicleCameraMode*, kModeCount> modes_{};
     Mode previousMode_ = Follow;
     eng::Transform* previousTarget_ = nullptr;
     int64_t previousTargetId_ = 0;

@@ -32,7 +32,7 @@ eng::GameObject* CameraSmoothFollow::Spion() const {
     return t ? &t->gameObject() : nullptr;
 }
 
-void CameraSmoothFollow::SetViewConfig(const eng::VehicleViewConfig& view) {
+void CameraSmoothFollow::SetViewConfig(const pkg::VehicleViewConfig& view) {
     distance = view.viewDistance;
     height = view.viewHeight;
     spion_ = eng::Ref<eng::Transform>(view.mirrors ? &view.mirrors->transform() : nullptr);

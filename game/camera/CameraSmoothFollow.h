@@ -7,7 +7,7 @@
 
 namespace trayek {
 
-class CameraSmoothFollow : public eng::VehicleCameraMode {
+class CameraSmoothFollow : public pkg::VehicleCameraMode {
   public:
     float distance = 10.0f;        // horizontal distance behind the bus, metres
     float height = 5.0f;           // height above the bus root, metres
@@ -17,7 +17,7 @@ class CameraSmoothFollow : public eng::VehicleCameraMode {
     bool followVelocity = true;    // aim along the smoothed travel direction, not the heading
     float velocityDamping = 5.0f;  // travel-direction smoothing rate, per second
 
-    void SetViewConfig(const eng::VehicleViewConfig& view) override;
+    void SetViewConfig(const pkg::VehicleViewConfig& view) override;
     void Initialize(eng::Transform& rig) override;
     void Activate(eng::Transform& rig, eng::Transform* target) override;
     void Reset(eng::Transform& rig, eng::Transform* target) override;

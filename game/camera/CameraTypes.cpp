@@ -12,7 +12,7 @@ namespace trayek {
 
 void RegisterCameraTypes() {
     // The controller's driver and orbit modes are the bus package's records.
-    eng::RegisterVehicleTypes();
+    pkg::RegisterVehicleTypes();
     CameraController::Register();
     CameraMenu::Register();
     CameraRotate::Register();

@@ -9,7 +9,7 @@
 namespace trayek {
 
 void VehicleView::OnEnable() {
-    vehicle = GetComponent<eng::VehiclePhysics>();
+    vehicle = GetComponent<pkg::VehiclePhysics>();
     // The mirrors belong to the driver camera, which shows them when it takes over.
     if (Spion) Spion->SetActive(false);
 }
@@ -26,8 +26,8 @@ void VehicleView::Update() {
     steeringWheel->SetLocalEulerAngles(angles);
 }
 
-eng::VehicleViewConfig VehicleView::ViewConfig() const {
-    eng::VehicleViewConfig config;
+pkg::VehicleViewConfig VehicleView::ViewConfig() const {
+    pkg::VehicleViewConfig config;
     config.driverView = driverView;
     config.mirrors = Spion;
     config.viewDistance = viewDistance;

@@ -4,9 +4,9 @@
 #include "engine/core/Component.h"
 #include "packages/vehicle/VehicleCameraMode.h"
 
-namespace eng {
+namespace pkg {
 class VehiclePhysics;
-}
+}  // namespace pkg
 
 namespace trayek {
 
@@ -22,14 +22,14 @@ class VehicleView : public eng::Component {
     float viewHeight = 3.5f;                  // chase height, metres
 
     /// The bus's vehicle physics, taken each time the view becomes active.
-    eng::VehiclePhysics* vehicle = nullptr;
+    pkg::VehiclePhysics* vehicle = nullptr;
 
     /// Finds the steering wheel, mirror set and driver's eye point by name (authoring).
     void Generate();
     /// The local z angle of the steering-wheel model for a front-wheel angle and lock, degrees.
     float WheelAngle(float steerAngle, float maxSteerAngle) const;
     /// The settings the driving camera modes take from this bus.
-    eng::VehicleViewConfig ViewConfig() const;
+    pkg::VehicleViewConfig ViewConfig() const;
 
     void OnEnable() override;
     void Update() override;

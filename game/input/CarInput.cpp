@@ -45,7 +45,7 @@ void CarInput::ApplyInput() {
 }
 
 void CarInput::Start() {
-    vehicleController = GetComponent<eng::VehiclePhysics>();
+    vehicleController = GetComponent<pkg::VehiclePhysics>();
 }
 
 void CarInput::FixedUpdate() {

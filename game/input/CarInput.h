@@ -3,16 +3,16 @@
 #pragma once
 #include "engine/core/Component.h"
 
-namespace eng {
+namespace pkg {
 class VehiclePhysics;
-}
+}  // namespace pkg
 
 namespace trayek {
 
 class CarInput : public eng::Component {
   public:
     /// The vehicle physics component of this object, taken when the component starts.
-    eng::VehiclePhysics* vehicleController = nullptr;
+    pkg::VehiclePhysics* vehicleController = nullptr;
 
     float Steer = 0.0f;   // -1 full left .. 1 full right
     float Accell = 0.0f;  // throttle

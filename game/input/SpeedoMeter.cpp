@@ -28,8 +28,8 @@ void Turn(eng::GameObject* needle, float degrees) {
 
 bool SpeedoMeter::FindBus(bool report) {
     player = eng::GameObject::FindWithTag(tag::Player);
-    vehicleController = player ? player->GetComponent<eng::VehiclePhysics>() : nullptr;
-    vehicleAudio = player ? player->GetComponent<eng::VehicleSound>() : nullptr;
+    vehicleController = player ? player->GetComponent<pkg::VehiclePhysics>() : nullptr;
+    vehicleAudio = player ? player->GetComponent<pkg::VehicleSound>() : nullptr;
     const bool found = vehicleController && vehicleAudio;
     if (!found && report && !reportedNoBus_) {
         reportedNoBus_ = true;

@@ -5,17 +5,19 @@
 
 namespace eng {
 class Text;
+}  // namespace eng
+namespace pkg {
 class VehiclePhysics;
 class VehicleSound;
-}  // namespace eng
+}  // namespace pkg
 
 namespace trayek {
 
 class SpeedoMeter : public eng::Component {
   public:
     eng::GameObject* player = nullptr;  // the bus, found by tag at start
-    eng::VehiclePhysics* vehicleController = nullptr;
-    eng::VehicleSound* vehicleAudio = nullptr;
+    pkg::VehiclePhysics* vehicleController = nullptr;
+    pkg::VehicleSound* vehicleAudio = nullptr;
 
     // ---- set by the scene author ----
     eng::GameObject* needleRPM = nullptr;

@@ -21,7 +21,7 @@ void Write(eng::Text* text, float value) {
 
 bool TestInput::FindBus(bool report) {
     player = eng::GameObject::FindWithTag(tag::Player);
-    vehicleController = player ? player->GetComponent<eng::VehiclePhysics>() : nullptr;
+    vehicleController = player ? player->GetComponent<pkg::VehiclePhysics>() : nullptr;
     if (!vehicleController && report && !reportedNoBus_) {
         reportedNoBus_ = true;
         eng::Log::Error(fmt::format(

@@ -4,15 +4,17 @@
 
 namespace eng {
 class Text;
-class VehiclePhysics;
 }  // namespace eng
+namespace pkg {
+class VehiclePhysics;
+}  // namespace pkg
 
 namespace trayek {
 
 class TestInput : public eng::Component {
   public:
     eng::GameObject* player = nullptr;  // the bus, found by tag at start
-    eng::VehiclePhysics* vehicleController = nullptr;
+    pkg::VehiclePhysics* vehicleController = nullptr;
     eng::Text* Setir = nullptr;  // steer
     eng::Text* Gas = nullptr;    // throttle
     eng::Text* rem = nullptr;    // brake

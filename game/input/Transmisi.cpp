@@ -21,7 +21,7 @@ void Show(eng::GameObject* object, bool on) {
 
 bool Transmisi::FindBus(bool report) {
     player = eng::GameObject::FindWithTag(tag::Player);
-    vehicleController = player ? player->GetComponent<eng::VehiclePhysics>() : nullptr;
+    vehicleController = player ? player->GetComponent<pkg::VehiclePhysics>() : nullptr;
     if (!vehicleController && report && !reportedNoBus_) {
         reportedNoBus_ = true;
         eng::Log::Error(

@@ -6,15 +6,17 @@
 
 namespace eng {
 class UiImage;
-class VehiclePhysics;
 }  // namespace eng
+namespace pkg {
+class VehiclePhysics;
+}  // namespace pkg
 
 namespace trayek {
 
 class Transmisi : public eng::Component {
   public:
     eng::GameObject* player = nullptr;  // the bus, found by tag at start
-    eng::VehiclePhysics* vehicleController = nullptr;
+    pkg::VehiclePhysics* vehicleController = nullptr;
 
     // ---- set by the scene author ----
     eng::GameObject* persenelengP = nullptr;  // the four selector buttons, each with a UI image

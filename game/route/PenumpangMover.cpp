@@ -22,7 +22,7 @@ constexpr const char* kRun = "run";
 }  // namespace
 
 void PenumpangMover::Awake() {
-    if (!waypointMover) waypointMover = GetComponent<eng::WaypointMover>();
+    if (!waypointMover) waypointMover = GetComponent<pkg::WaypointMover>();
     anim = GetComponent<eng::Animator>();
     source = GetComponent<eng::AudioSource>();
     if (!anim)

@@ -9,14 +9,16 @@ namespace eng {
 class Animator;
 class AudioClip;
 class AudioSource;
-class WaypointMover;
 }  // namespace eng
+namespace pkg {
+class WaypointMover;
+}  // namespace pkg
 
 namespace trayek {
 
 class PenumpangMover : public eng::Component {
   public:
-    eng::WaypointMover* waypointMover = nullptr;  // found on this object when the scene leaves it
+    pkg::WaypointMover* waypointMover = nullptr;  // found on this object when the scene leaves it
     eng::Animator* anim = nullptr;                // found on this object at creation
     std::shared_ptr<eng::AudioClip> sound;        // played by PlaySound
     eng::AudioSource* source = nullptr;           // found on this object at creation

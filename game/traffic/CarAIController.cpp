@@ -57,8 +57,8 @@ float CarAIController::AngleSigned(const eng::Vec3& v1, const eng::Vec3& v2, con
 }
 
 void CarAIController::Awake() {
-    carMove = GetComponent<eng::CarMotor>();
-    if (!carMove) carMove = gameObject().AddComponent<eng::CarMotor>();
+    carMove = GetComponent<pkg::CarMotor>();
+    if (!carMove) carMove = gameObject().AddComponent<pkg::CarMotor>();
     rigbody = GetComponent<eng::Rigidbody>();
     movePath = CurrentMovePath(gameObject());
 }

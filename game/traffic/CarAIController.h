@@ -8,9 +8,11 @@
 
 namespace eng {
 class BoxCollider;
-class CarMotor;
 class Rigidbody;
 }  // namespace eng
+namespace pkg {
+class CarMotor;
+}  // namespace pkg
 
 namespace trayek {
 
@@ -21,7 +23,7 @@ class CarAIController : public eng::Component {
     eng::Rigidbody* rigbody = nullptr;
     eng::BoxCollider* bc = nullptr;  // its size along z is the car's length
     MovePath* movePath = nullptr;
-    eng::CarMotor* carMove = nullptr;
+    pkg::CarMotor* carMove = nullptr;
     eng::Vec3 fwdVector{0.0f};  // front point, raised by 1
     eng::Vec3 LRVector{0.0f};   // origin of the side rays
     float startSpeed = 0.0f;

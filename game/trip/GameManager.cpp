@@ -198,7 +198,7 @@ void GameManager::CollectBusComponents() {
             "GameManager: there is no player bus; its lamps, doors, stops and finish are off");
         return;
     }
-    vehicleAudio = player->GetComponent<eng::VehicleSound>();
+    vehicleAudio = player->GetComponent<pkg::VehicleSound>();
     vehicleLamp = player->GetComponent<VehicleLamp>();
     vehicleDoors = player->GetComponent<VehicleDoors>();
     vehicleWiper = player->GetComponent<VehicleWiper>();
@@ -298,8 +298,8 @@ void GameManager::Update() {
             Tanda = kapalManager->Tanda;
             Barang = kapalManager->Barang;
             eng::GameObject* ferry = Barang.get();
-            waypointMover = eng::Ref<eng::WaypointMover>(
-                ferry ? ferry->GetComponent<eng::WaypointMover>() : nullptr);
+            waypointMover = eng::Ref<pkg::WaypointMover>(
+                ferry ? ferry->GetComponent<pkg::WaypointMover>() : nullptr);
         }
     }
 

@@ -21,9 +21,11 @@ class Material;
 class Renderer;
 class Template;
 class Text;
+}  // namespace eng
+namespace pkg {
 class VehicleSound;
 class WaypointMover;
-}  // namespace eng
+}  // namespace pkg
 
 namespace trayek {
 
@@ -84,7 +86,7 @@ class GameManager : public eng::Component {
 
     // ---- state set at run time ----
     eng::GameObject* player = nullptr;
-    eng::VehicleSound* vehicleAudio = nullptr;
+    pkg::VehicleSound* vehicleAudio = nullptr;
     VehicleLamp* vehicleLamp = nullptr;
     VehicleDoors* vehicleDoors = nullptr;
     VehicleWiper* vehicleWiper = nullptr;
@@ -111,7 +113,7 @@ class GameManager : public eng::Component {
     ObjectRef Tanda;                             // stop sign or ferry trigger of the current stop
     ObjectRef Barang;                            // passenger group, goods object or ferry
     std::vector<ObjectRef> daftarPenumpang;
-    eng::Ref<eng::WaypointMover> waypointMover;  // the ferry's follower
+    eng::Ref<pkg::WaypointMover> waypointMover;  // the ferry's follower
     ObjectRef Muatan;                            // the load taken off by the last goods pick-up
     eng::Color originalColor{1.0f, 1.0f, 1.0f, 1.0f};
     eng::Color activeColor{1.0f, 1.0f, 1.0f, 1.0f};

@@ -22,7 +22,7 @@ void GameManager::AngkutPenumpang() {
     LowerSign(Tanda.get());
     for (const ObjectRef& passenger : daftarPenumpang)
         if (eng::GameObject* p = passenger.get())
-            if (auto* mover = p->GetComponent<eng::WaypointMover>()) mover->SetEnabled(true);
+            if (auto* mover = p->GetComponent<pkg::WaypointMover>()) mover->SetEnabled(true);
     // The kerb-side door opens (set, not toggled, so a second press keeps it open).
     if (lajurTraffic == LajurTraffic::LajurKanan)
         rotateKanan = true;

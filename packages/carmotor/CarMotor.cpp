@@ -11,7 +11,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
 
-namespace eng {
+namespace pkg {
+
+using namespace eng;
 namespace {
 
 constexpr float kSlipLimit = 0.3f;  // driven-wheel slip at which traction control cuts torque
@@ -223,4 +225,4 @@ void CarMotor::LateUpdate() {
     wheelSet_.SyncTyres();
 }
 
-}  // namespace eng
+}  // namespace pkg

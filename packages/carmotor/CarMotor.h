@@ -8,17 +8,19 @@
 #include "engine/physics/WheelSet.h"
 
 namespace eng {
-
 class Rigidbody;
 class WheelCollider;
+}  // namespace eng
+
+namespace pkg {
 
 enum class CarDrive { FrontWheels, RearWheels, AllWheels };
 
-class CarMotor : public Component {
+class CarMotor : public eng::Component {
   public:
     // ---- the wheel set: collider i turns tyre mesh i (a missing mesh is allowed) ----
-    std::vector<WheelCollider*> wheelColliders;
-    std::vector<Transform*> tyreMeshes;
+    std::vector<eng::WheelCollider*> wheelColliders;
+    std::vector<eng::Transform*> tyreMeshes;
 
     // ---- settings ----
     CarDrive drive = CarDrive::FrontWheels;
@@ -60,8 +62,8 @@ class CarMotor : public Component {
     float revs() const;
     float throttleInput() const { return throttle_; }
     float brakeInput() const { return footBrake_; }
-    const WheelSet& wheels() const { return wheelSet_; }
-    Rigidbody* body() const { return body_; }
+    const eng::WheelSet& wheels() const { return wheelSet_; }
+    eng::Rigidbody* body() const { return body_; }
 
     void Awake() override;
     void Start() override;
@@ -79,8 +81,8 @@ class CarMotor : public Component {
     void UpdateGear();
     bool IsDriven(int slot) const;
 
-    Rigidbody* body_ = nullptr;
-    WheelSet wheelSet_;
+    eng::Rigidbody* body_ = nullptr;
+    eng::WheelSet wheelSet_;
     std::vector<char> front_;  // per slot: ahead of the body's centre (wheels do not move)
     float steering_ = 0.0f;
     float throttle_ = 0.0f;
@@ -97,4 +99,4 @@ class CarMotor : public Component {
 /// Registers CarMotor with the type registry.
 void RegisterCarMotorTypes();
 
-}  // namespace eng
+}  // namespace pkg

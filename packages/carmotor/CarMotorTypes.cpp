@@ -3,13 +3,15 @@
 #include "engine/physics/WheelCollider.h"
 #include "packages/carmotor/CarMotor.h"
 
-namespace eng {
-
 template <>
-const std::vector<std::string>& EnumNames<CarDrive>() {
+const std::vector<std::string>& eng::EnumNames<pkg::CarDrive>() {
     static const std::vector<std::string> names{"FrontWheels", "RearWheels", "AllWheels"};
     return names;
 }
+
+namespace pkg {
+
+using namespace eng;
 
 void CarMotor::Register() {
     Reflect<CarMotor>("CarMotor")
@@ -39,4 +41,4 @@ void RegisterCarMotorTypes() {
     CarMotor::Register();
 }
 
-}  // namespace eng
+}  // namespace pkg

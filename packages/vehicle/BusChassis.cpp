@@ -7,7 +7,9 @@
 #include "engine/physics/WheelCollider.h"
 #include "packages/vehicle/VehiclePhysics.h"
 
-namespace eng {
+namespace pkg {
+
+using namespace eng;
 
 namespace {
 
@@ -26,7 +28,7 @@ constexpr WheelPlace kPlaces[6] = {
 
 }  // namespace
 
-GameObject* BuildBusChassis(const BusChassisSpec& plan, Scene* scene) {
+GameObject* BuildBusChassis(const BusChassisPlan& plan, Scene* scene) {
     GameObject* root = GameObject::Create(plan.name, scene);
     root->SetTag("Player");
     auto* body = root->AddComponent<Rigidbody>();
@@ -65,4 +67,4 @@ GameObject* BuildBusChassis(const BusChassisSpec& plan, Scene* scene) {
     return root;
 }
 
-}  // namespace eng
+}  // namespace pkg

@@ -5,11 +5,13 @@
 #include <string>
 
 namespace eng {
-
 class GameObject;
 class Scene;
+}  // namespace eng
 
-struct BusChassisSpec {
+namespace pkg {
+
+struct BusChassisPlan {
     std::string name = "Bus";
     float length = 12.0f;
     float width = 2.55f;
@@ -32,6 +34,6 @@ struct BusChassisSpec {
 /// Creates the chassis at the origin facing +z, tagged "Player", in the active scene (or the one
 /// given). Wheels are bound in the slot order front-left, front-right, rear-left, rear-right,
 /// then the second rear axle.
-GameObject* BuildBusChassis(const BusChassisSpec& plan = {}, Scene* scene = nullptr);
+eng::GameObject* BuildBusChassis(const BusChassisPlan& plan = {}, eng::Scene* scene = nullptr);
 
-}  // namespace eng
+}  // namespace pkg

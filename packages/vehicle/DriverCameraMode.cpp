@@ -5,7 +5,9 @@
 #include "engine/core/Reflect.h"
 #include "engine/render/Camera.h"
 
-namespace eng {
+namespace pkg {
+
+using namespace eng;
 
 void DriverCameraMode::Register() {
     ReflectStruct<DriverCameraMode>().Field("fieldOfView", &DriverCameraMode::fieldOfView);
@@ -37,4 +39,4 @@ void DriverCameraMode::Step(Transform& rig, Transform* target) {
     rig.SetPositionAndRotation(eye->position(), eye->rotation());
 }
 
-}  // namespace eng
+}  // namespace pkg

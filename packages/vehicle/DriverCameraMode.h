@@ -4,28 +4,28 @@
 #include "engine/core/Ref.h"
 #include "packages/vehicle/VehicleCameraMode.h"
 
-namespace eng {
+namespace pkg {
 
 class DriverCameraMode : public VehicleCameraMode {
   public:
     float fieldOfView = 85.0f;
 
     void SetViewConfig(const VehicleViewConfig& view) override;
-    void Initialize(Transform& rig) override;
-    void Activate(Transform& rig, Transform* target) override;
-    void Step(Transform& rig, Transform* target) override;
+    void Initialize(eng::Transform& rig) override;
+    void Activate(eng::Transform& rig, eng::Transform* target) override;
+    void Step(eng::Transform& rig, eng::Transform* target) override;
 
     /// The eye point in use (null: the bus root), the mirror set and the camera found.
-    Transform* driverView() const { return driverView_.get(); }
-    GameObject* mirrors() const;
-    Camera* camera() const { return camera_.get(); }
+    eng::Transform* driverView() const { return driverView_.get(); }
+    eng::GameObject* mirrors() const;
+    eng::Camera* camera() const { return camera_.get(); }
 
     static void Register();
 
   private:
-    Ref<Transform> driverView_;
-    Ref<Transform> mirrors_;
-    Ref<Camera> camera_;
+    eng::Ref<eng::Transform> driverView_;
+    eng::Ref<eng::Transform> mirrors_;
+    eng::Ref<eng::Camera> camera_;
 };
 
-}  // namespace eng
+}  // namespace pkg

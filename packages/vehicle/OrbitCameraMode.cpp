@@ -15,7 +15,9 @@
 #include "engine/ui/UiSystem.h"
 #include "packages/vehicle/VehiclePhysics.h"
 
-namespace eng {
+namespace pkg {
+
+using namespace eng;
 
 void OrbitCameraMode::Register() {
     ReflectStruct<OrbitCameraMode>()
@@ -127,4 +129,4 @@ void OrbitCameraMode::Step(Transform& rig, Transform* target) {
     rig.SetPositionAndRotation(pivot + back * viewDistance_, rotation);
 }
 
-}  // namespace eng
+}  // namespace pkg

@@ -9,9 +9,12 @@
 #include "packages/vehicle/VehicleCameraMode.h"
 
 namespace eng {
+struct Touch;
+}  // namespace eng
+
+namespace pkg {
 
 class VehiclePhysics;
-struct Touch;
 
 class OrbitCameraMode : public VehicleCameraMode {
   public:
@@ -35,36 +38,36 @@ class OrbitCameraMode : public VehicleCameraMode {
     float collisionPadding = 0.3f;
     /// Tells whether a touch is over an on-screen control; such touches never orbit or zoom.
     /// When unset the UI's event system answers (no UI: no touch is over a control).
-    std::function<bool(const Touch&)> isOverControl;
+    std::function<bool(const eng::Touch&)> isOverControl;
 
     void SetViewConfig(const VehicleViewConfig& view) override;
-    void Initialize(Transform& rig) override;
-    void Activate(Transform& rig, Transform* target) override;
-    void Reset(Transform& rig, Transform* target) override;
-    void Step(Transform& rig, Transform* target) override;
+    void Initialize(eng::Transform& rig) override;
+    void Activate(eng::Transform& rig, eng::Transform* target) override;
+    void Reset(eng::Transform& rig, eng::Transform* target) override;
+    void Step(eng::Transform& rig, eng::Transform* target) override;
 
     float yaw() const { return yaw_; }
     float pitch() const { return pitch_; }
     /// The distance after collisions in the last step.
     float viewDistance() const { return viewDistance_; }
-    GameObject* mirrors() const;
-    Camera* camera() const { return camera_.get(); }
+    eng::GameObject* mirrors() const;
+    eng::Camera* camera() const { return camera_.get(); }
     VehiclePhysics* vehicle() const { return vehicle_.get(); }
 
     static void Register();
 
   private:
     void ReadTouches();
-    float AvoidObstacles(const Vec3& pivot, const Vec3& back, float wanted,
-                         Transform* target) const;
+    float AvoidObstacles(const eng::Vec3& pivot, const eng::Vec3& back, float wanted,
+                         eng::Transform* target) const;
 
-    Ref<Transform> mirrors_;
-    Ref<Camera> camera_;
-    Ref<VehiclePhysics> vehicle_;
+    eng::Ref<eng::Transform> mirrors_;
+    eng::Ref<eng::Camera> camera_;
+    eng::Ref<VehiclePhysics> vehicle_;
     float yaw_ = 0.0f;
     float pitch_ = 15.0f;
     float viewDistance_ = 10.0f;
     std::unordered_map<int, bool> fingers_;  // fingers down, and whether each began over a control
 };
 
-}  // namespace eng
+}  // namespace pkg

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-namespace eng {
+namespace pkg {
+
+using namespace eng;
 
 namespace {
 
@@ -114,4 +116,4 @@ float Powertrain::Step(float throttle, float wheelRpm, float dt) {
     return wheelTorque;
 }
 
-}  // namespace eng
+}  // namespace pkg

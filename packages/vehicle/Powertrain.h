@@ -5,15 +5,15 @@
 
 #include "engine/math/Math.h"
 
-namespace eng {
+namespace pkg {
 
 class Powertrain {
   public:
     // ---- engine ----
     /// Full-throttle torque curve: x = engine rpm, y = newton metres, ascending rpm. Between points
     /// the torque is interpolated; outside it the end values hold.
-    std::vector<Vec2> torqueCurve{{600, 480},  {1000, 700}, {1300, 800},
-                                  {1700, 800}, {2100, 700}, {2400, 560}};
+    std::vector<eng::Vec2> torqueCurve{{600, 480},  {1000, 700}, {1300, 800},
+                                       {1700, 800}, {2100, 700}, {2400, 560}};
     float idleRpm = 600.0f;
     /// The governor: torque fades to nothing over `governorBand` below this.
     float maxRpm = 2400.0f;
@@ -73,4 +73,4 @@ class Powertrain {
     float shiftLeft_ = 0.0f;
 };
 
-}  // namespace eng
+}  // namespace pkg

@@ -6,7 +6,9 @@
 #include "packages/vehicle/VehiclePhysics.h"
 #include "packages/vehicle/VehicleSound.h"
 
-namespace eng {
+namespace pkg {
+
+using namespace eng;
 
 void RegisterVehicleTypes() {
     // Struct tables append on every call, so registration must happen once.
@@ -19,4 +21,4 @@ void RegisterVehicleTypes() {
     OrbitCameraMode::Register();
 }
 
-}  // namespace eng
+}  // namespace pkg

@@ -2,10 +2,10 @@
 // settings of the two camera modes.
 #pragma once
 
-namespace eng {
+namespace pkg {
 
 /// Registers VehiclePhysics, VehicleSound and the driver and orbit camera-mode settings; safe to
 /// call twice.
 void RegisterVehicleTypes();
 
-}  // namespace eng
+}  // namespace pkg

@@ -4,7 +4,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 
-namespace eng {
+namespace pkg {
+
+using namespace eng;
 
 Camera* VehicleCameraMode::FindCamera(Transform& rig) {
     // Switched-off children count too: a rig may keep its camera object off until it is needed.
@@ -15,4 +17,4 @@ void VehicleCameraMode::ShowMirrors(GameObject* mirrors, bool show) {
     if (mirrors) mirrors->SetActive(show);
 }
 
-}  // namespace eng
+}  // namespace pkg

@@ -5,17 +5,20 @@
 #include "engine/core/Ref.h"
 
 namespace eng {
-
 class Camera;
 class GameObject;
 class Transform;
+}  // namespace eng
+
+namespace pkg {
 
 /// The per-bus settings a camera mode takes from the bus it shows.
 struct VehicleViewConfig {
-    Transform* driverView = nullptr;  // the driver's eye point; null: the bus root
-    GameObject* mirrors = nullptr;  // the mirror set, shown only in the driver's view; may be null
-    float viewDistance = 10.0f;     // chase and orbit distance, metres
-    float viewHeight = 3.5f;        // chase height, metres
+    eng::Transform* driverView = nullptr;  // the driver's eye point; null: the bus root
+    eng::GameObject* mirrors =
+        nullptr;                 // the mirror set, shown only in the driver's view; may be null
+    float viewDistance = 10.0f;  // chase and orbit distance, metres
+    float viewHeight = 3.5f;     // chase height, metres
 };
 
 class VehicleCameraMode {
@@ -25,20 +28,20 @@ class VehicleCameraMode {
     /// Takes the settings of a newly viewed bus.
     virtual void SetViewConfig(const VehicleViewConfig& /*view*/) {}
     /// Called each time the controller is activated, with the camera rig.
-    virtual void Initialize(Transform& /*rig*/) {}
+    virtual void Initialize(eng::Transform& /*rig*/) {}
     /// The mode starts running (the target may be null).
-    virtual void Activate(Transform& /*rig*/, Transform* /*target*/) {}
+    virtual void Activate(eng::Transform& /*rig*/, eng::Transform* /*target*/) {}
     /// Puts the view back to its starting pose around the target.
-    virtual void Reset(Transform& /*rig*/, Transform* /*target*/) {}
+    virtual void Reset(eng::Transform& /*rig*/, eng::Transform* /*target*/) {}
     /// One frame, after every other per-frame step.
-    virtual void Step(Transform& /*rig*/, Transform* /*target*/) {}
+    virtual void Step(eng::Transform& /*rig*/, eng::Transform* /*target*/) {}
     /// The mode stops running.
-    virtual void Deactivate(Transform& /*rig*/, Transform* /*target*/) {}
+    virtual void Deactivate(eng::Transform& /*rig*/, eng::Transform* /*target*/) {}
 
     /// The camera on the rig or below it, or null.
-    static Camera* FindCamera(Transform& rig);
+    static eng::Camera* FindCamera(eng::Transform& rig);
     /// Switches the mirror set on or off when there is one.
-    static void ShowMirrors(GameObject* mirrors, bool show);
+    static void ShowMirrors(eng::GameObject* mirrors, bool show);
 };
 
-}  // namespace eng
+}  // namespace pkg

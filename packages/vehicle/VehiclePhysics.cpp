@@ -12,7 +12,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
 
-namespace eng {
+namespace pkg {
+
+using namespace eng;
 
 namespace {
 
@@ -371,4 +373,4 @@ void VehiclePhysics::Update() {
     wheelSet_.SyncTyres();
 }
 
-}  // namespace eng
+}  // namespace pkg

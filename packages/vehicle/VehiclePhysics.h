@@ -9,17 +9,19 @@
 #include "packages/vehicle/Powertrain.h"
 
 namespace eng {
-
 class Rigidbody;
 class WheelCollider;
+}  // namespace eng
+
+namespace pkg {
 
 /// One wheel slot: the wheel collider and the tyre model it turns (the model may be missing).
 struct VehicleWheel {
-    WheelCollider* collider = nullptr;
-    Transform* model = nullptr;
+    eng::WheelCollider* collider = nullptr;
+    eng::Transform* model = nullptr;
 };
 
-class VehiclePhysics : public Component {
+class VehiclePhysics : public eng::Component {
   public:
     // ---- wheels: front-left, front-right, rear-left, rear-right, then a second rear axle ----
     std::vector<VehicleWheel> wheels;
@@ -32,7 +34,7 @@ class VehiclePhysics : public Component {
     float mass = 12000.0f;
     /// Centre of mass in the bus's local space, given to the Rigidbody at start (a low centre
     /// keeps a tall bus on its wheels).
-    Vec3 centerOfMass{0.0f, 0.85f, -0.4f};
+    eng::Vec3 centerOfMass{0.0f, 0.85f, -0.4f};
     bool overrideCenterOfMass = true;
     /// Drag coefficient times frontal area, square metres.
     float dragArea = 4.5f;
@@ -104,8 +106,8 @@ class VehiclePhysics : public Component {
     /// The drive torque at the wheels in the last step, newton metres.
     float driveTorque() const { return driveTorque_; }
     int groundedWheels() const { return wheelSet_.GroundedCount(); }
-    const WheelSet& wheelSet() const { return wheelSet_; }
-    Rigidbody* body() const { return body_; }
+    const eng::WheelSet& wheelSet() const { return wheelSet_; }
+    eng::Rigidbody* body() const { return body_; }
 
     /// Authoring: binds the wheel slots to the objects named "WheelFL_Colliders"/"WheelFL" and
     /// so on. Four slots bind four wheels, six bind six; stops at the first missing name.
@@ -132,8 +134,8 @@ class VehiclePhysics : public Component {
     bool IsDriven(int slot) const;
     bool IsRear(int slot) const { return slot >= 2; }
 
-    Rigidbody* body_ = nullptr;
-    WheelSet wheelSet_;
+    eng::Rigidbody* body_ = nullptr;
+    eng::WheelSet wheelSet_;
     bool reportedNoBody_ = false;
 
     float steer_ = 0.0f, throttle_ = 0.0f, brake_ = 0.0f, handbrake_ = 0.0f;
@@ -152,4 +154,4 @@ class VehiclePhysics : public Component {
     float rearAxleZ_ = 0.0f;
 };
 
-}  // namespace eng
+}  // namespace pkg

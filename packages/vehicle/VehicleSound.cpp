@@ -12,7 +12,9 @@
 #include "engine/physics/Collider.h"
 #include "packages/vehicle/VehiclePhysics.h"
 
-namespace eng {
+namespace pkg {
+
+using namespace eng;
 
 void VehicleSound::Register() {
     Reflect<VehicleSound>("VehicleSound")
@@ -109,4 +111,4 @@ void VehicleSound::OnTriggerEnter(Collider& other) {
     if (other.CompareTag(finishTag)) finish = true;
 }
 
-}  // namespace eng
+}  // namespace pkg

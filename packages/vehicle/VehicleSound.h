@@ -7,12 +7,15 @@
 #include "engine/core/Component.h"
 
 namespace eng {
-
 class AudioSource;
 class AudioClip;
+}  // namespace eng
+
+namespace pkg {
+
 class VehiclePhysics;
 
-class VehicleSound : public Component {
+class VehicleSound : public eng::Component {
   public:
     /// The bus's vehicle physics; the one on this object when left empty.
     VehiclePhysics* vehicle = nullptr;
@@ -20,9 +23,9 @@ class VehicleSound : public Component {
     // ---- engine loop ----
     /// Plays the engine loop. Whoever swaps its clip (interior and exterior sound) leaves the
     /// restart to this component, which plays the source again whenever it has stopped.
-    AudioSource* engineSource = nullptr;
+    eng::AudioSource* engineSource = nullptr;
     /// Given to the engine source when it has no clip of its own.
-    std::shared_ptr<AudioClip> engineClip;
+    std::shared_ptr<eng::AudioClip> engineClip;
     float idlePitch = 0.7f;    // pitch at idle revolutions
     float maxPitch = 1.6f;     // pitch at the governed maximum
     float idleVolume = 0.55f;  // volume with the throttle closed
@@ -30,12 +33,12 @@ class VehicleSound : public Component {
 
     // ---- one-shots and the brake ----
     /// Plays the horn, special horn and brake-release clips.
-    AudioSource* oneShotSource = nullptr;
+    eng::AudioSource* oneShotSource = nullptr;
     /// A looping source with the held brake sound; optional.
-    AudioSource* brakeSource = nullptr;
-    std::shared_ptr<AudioClip> hornClip;
-    std::shared_ptr<AudioClip> specialHornClip;
-    std::shared_ptr<AudioClip> brakeClip;
+    eng::AudioSource* brakeSource = nullptr;
+    std::shared_ptr<eng::AudioClip> hornClip;
+    std::shared_ptr<eng::AudioClip> specialHornClip;
+    std::shared_ptr<eng::AudioClip> brakeClip;
 
     /// The tag of the trigger volume that ends a trip.
     std::string finishTag = "Finish";
@@ -60,13 +63,13 @@ class VehicleSound : public Component {
 
     void Awake() override;
     void Update() override;
-    void OnTriggerEnter(Collider& other) override;
+    void OnTriggerEnter(eng::Collider& other) override;
 
     static void Register();
 
   private:
-    void PlayOnce(const std::shared_ptr<AudioClip>& clip, const char* what);
+    void PlayOnce(const std::shared_ptr<eng::AudioClip>& clip, const char* what);
     VehiclePhysics* Vehicle() const;
 };
 
-}  // namespace eng
+}  // namespace pkg

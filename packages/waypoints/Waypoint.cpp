@@ -3,7 +3,9 @@
 
 #include "engine/core/Reflect.h"
 
-namespace eng {
+namespace pkg {
+
+using namespace eng;
 
 void Waypoint::Register() {
     Reflect<Waypoint>("Waypoint")
@@ -12,4 +14,4 @@ void Waypoint::Register() {
         .Field("waitSeconds", &Waypoint::waitSeconds);
 }
 
-}  // namespace eng
+}  // namespace pkg

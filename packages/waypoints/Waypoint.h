@@ -5,9 +5,9 @@
 
 #include "engine/core/Component.h"
 
-namespace eng {
+namespace pkg {
 
-class Waypoint : public Component {
+class Waypoint : public eng::Component {
   public:
     static void Register();
 
@@ -16,4 +16,4 @@ class Waypoint : public Component {
     float waitSeconds = 0.0f;  // standing time before moving on (the follower is not moving)
 };
 
-}  // namespace eng
+}  // namespace pkg

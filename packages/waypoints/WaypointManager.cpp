@@ -4,7 +4,9 @@
 #include "engine/core/Reflect.h"
 #include "packages/waypoints/WaypointPath.h"
 
-namespace eng {
+namespace pkg {
+
+using namespace eng;
 
 void WaypointManager::Register() {
     Reflect<WaypointManager>("WaypointManager")
@@ -28,4 +30,4 @@ WaypointPath* WaypointManager::SeatPath(int seat) const {
     return seats[seat - 1];
 }
 
-}  // namespace eng
+}  // namespace pkg

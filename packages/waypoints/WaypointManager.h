@@ -5,11 +5,11 @@
 
 #include "engine/core/Component.h"
 
-namespace eng {
+namespace pkg {
 
 class WaypointPath;
 
-class WaypointManager : public Component {
+class WaypointManager : public eng::Component {
   public:
     static constexpr int kSeats = 10;
     static void Register();
@@ -29,4 +29,4 @@ class WaypointManager : public Component {
     WaypointPath* SeatPath(int seat) const;
 };
 
-}  // namespace eng
+}  // namespace pkg

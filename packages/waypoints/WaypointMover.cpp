@@ -10,7 +10,9 @@
 #include "packages/waypoints/WaypointManager.h"
 #include "packages/waypoints/WaypointPath.h"
 
-namespace eng {
+namespace pkg {
+
+using namespace eng;
 
 void WaypointMover::Register() {
     Reflect<WaypointMover>("WaypointMover")
@@ -158,4 +160,4 @@ void WaypointMover::Step(float dt) {
     if (moving_) TurnToward(heading, dt);
 }
 
-}  // namespace eng
+}  // namespace pkg

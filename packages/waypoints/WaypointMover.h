@@ -6,11 +6,11 @@
 
 #include "engine/core/Component.h"
 
-namespace eng {
+namespace pkg {
 
 class WaypointPath;
 
-class WaypointMover : public Component {
+class WaypointMover : public eng::Component {
   public:
     static void Register();
 
@@ -48,7 +48,7 @@ class WaypointMover : public Component {
     void ChooseSeatPath();
     // Sends a point's own action and then the follower-wide one; false if that switched us off.
     bool Notify(const std::string& pointMethod, const std::string& everyMethod, int index);
-    void TurnToward(const Vec3& direction, float dt);
+    void TurnToward(const eng::Vec3& direction, float dt);
 
     int target_ = 0;
     bool atPoint_ = false;
@@ -61,4 +61,4 @@ class WaypointMover : public Component {
 /// Registers the follower, paths, points and the seat holder; safe to call twice.
 void RegisterWaypointTypes();
 
-}  // namespace eng
+}  // namespace pkg

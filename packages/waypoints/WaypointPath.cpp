@@ -4,7 +4,9 @@
 #include "engine/core/Reflect.h"
 #include "packages/waypoints/Waypoint.h"
 
-namespace eng {
+namespace pkg {
+
+using namespace eng;
 
 void WaypointPath::Register() {
     Reflect<WaypointPath>("WaypointPath").Field("points", &WaypointPath::points);
@@ -36,4 +38,4 @@ float WaypointPath::Length(bool closed) const {
     return total;
 }
 
-}  // namespace eng
+}  // namespace pkg

@@ -5,23 +5,23 @@
 
 #include "engine/core/Component.h"
 
-namespace eng {
+namespace pkg {
 
 class Waypoint;
 
-class WaypointPath : public Component {
+class WaypointPath : public eng::Component {
   public:
     static void Register();
 
-    std::vector<Transform*> points;  // empty: the children of this object
+    std::vector<eng::Transform*> points;  // empty: the children of this object
 
     int count() const;
     /// The transform of point `index`, or null when out of range or unset.
-    Transform* Point(int index) const;
+    eng::Transform* Point(int index) const;
     /// The actions of point `index` (its Waypoint component), or null.
     Waypoint* ActionsAt(int index) const;
     /// Length of the polyline through the points, in metres (closing the loop if asked).
     float Length(bool closed = false) const;
 };
 
-}  // namespace eng
+}  // namespace pkg

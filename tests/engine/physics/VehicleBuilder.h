@@ -10,7 +10,7 @@
 
 namespace eng::testing {
 
-struct VehicleSpec {
+struct VehiclePlan {
     float mass = 1200.0f;
     Vec3 bodySize{1.8f, 0.8f, 4.2f};
     float bodyLift = 0.7f;        // centre of the body box above the object's origin
@@ -19,14 +19,14 @@ struct VehicleSpec {
     float suspension = 0.3f;
     JointSpring spring{};
 
-    static VehicleSpec Car() {
-        VehicleSpec s;
+    static VehiclePlan Car() {
+        VehiclePlan s;
         s.wheelTops = {Vec3(-0.8f, 0.5f, 1.3f), Vec3(0.8f, 0.5f, 1.3f), Vec3(-0.8f, 0.5f, -1.3f),
                        Vec3(0.8f, 0.5f, -1.3f)};
         return s;
     }
-    static VehicleSpec Bus() {
-        VehicleSpec s;
+    static VehiclePlan Bus() {
+        VehiclePlan s;
         s.mass = 12000.0f;
         s.bodySize = Vec3(2.5f, 2.8f, 12.0f);
         s.bodyLift = 2.2f;
@@ -40,7 +40,7 @@ struct VehicleSpec {
 };
 
 inline GameObject* BuildVehicle(Engine& engine, const std::string& name, const Vec3& position,
-                                const Quat& rotation, const VehicleSpec& plan) {
+                                const Quat& rotation, const VehiclePlan& plan) {
     GameObject* root = engine.CreateObject(name);
     root->transform().SetPositionAndRotation(position, rotation);
     auto* box = root->AddComponent<BoxCollider>();

@@ -30,14 +30,14 @@ class WheelTest : public PhysicsTest {
 
 struct RestCase {
     const char* name;
-    VehicleSpec (*plan)();
+    VehiclePlan (*plan)();
 };
 
 class WheelRestTest : public WheelTest, public ::testing::WithParamInterface<RestCase> {};
 
 TEST_P(WheelRestTest, SettlesLevelAtTheSpringsRestPointAndHoldsStill) {
     Ground();
-    VehicleSpec plan = GetParam().plan();
+    VehiclePlan plan = GetParam().plan();
     GameObject* v = BuildVehicle(world.engine(), "V", Vec3(0, 1.0f, 0), math::kIdentity, plan);
     auto* rb = v->GetComponent<Rigidbody>();
     Seconds(4.0f);
@@ -62,15 +62,15 @@ TEST_P(WheelRestTest, SettlesLevelAtTheSpringsRestPointAndHoldsStill) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Vehicles, WheelRestTest,
-                         ::testing::Values(RestCase{"Car", &VehicleSpec::Car},
-                                           RestCase{"Bus", &VehicleSpec::Bus}),
+                         ::testing::Values(RestCase{"Car", &VehiclePlan::Car},
+                                           RestCase{"Bus", &VehiclePlan::Bus}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 class WheelSlopeTest : public WheelTest, public ::testing::WithParamInterface<RestCase> {};
 
 TEST_P(WheelSlopeTest, BrakesHoldItOnASlopeWithoutCreepOrJitter) {
     Slope(8.0f);
-    VehicleSpec plan = GetParam().plan();
+    VehiclePlan plan = GetParam().plan();
     GameObject* v =
         BuildVehicle(world.engine(), "V", Vec3(0, 1.5f, 0), math::Euler(-8.0f, 0, 0), plan);
     for (WheelCollider* w : WheelsOf(v)) w->brakeTorque = plan.mass * 2.0f;
@@ -88,8 +88,8 @@ TEST_P(WheelSlopeTest, BrakesHoldItOnASlopeWithoutCreepOrJitter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Vehicles, WheelSlopeTest,
-                         ::testing::Values(RestCase{"Car", &VehicleSpec::Car},
-                                           RestCase{"Bus", &VehicleSpec::Bus}),
+                         ::testing::Values(RestCase{"Car", &VehiclePlan::Car},
+                                           RestCase{"Bus", &VehiclePlan::Bus}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 struct GroundCase {
@@ -102,7 +102,7 @@ class WheelGroundTest : public WheelTest, public ::testing::WithParamInterface<G
 TEST_P(WheelGroundTest, ACarRestsOnEveryKindOfGround) {
     GetParam().build(world.engine());
     GameObject* v =
-        BuildVehicle(world.engine(), "V", Vec3(0, 1.0f, 0), math::kIdentity, VehicleSpec::Car());
+        BuildVehicle(world.engine(), "V", Vec3(0, 1.0f, 0), math::kIdentity, VehiclePlan::Car());
     Seconds(3.0f);
     for (WheelCollider* w : WheelsOf(v)) {
         WheelHit hit;
@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(WheelTest, DriveTorqueMovesTheCarStraightWithWheelsRollingAtRoadSpeed) {
     Ground();
     GameObject* v =
-        BuildVehicle(world.engine(), "Car", Vec3(0, 1, 0), math::kIdentity, VehicleSpec::Car());
+        BuildVehicle(world.engine(), "Car", Vec3(0, 1, 0), math::kIdentity, VehiclePlan::Car());
     auto wheels = WheelsOf(v);
     Seconds(1.0f);
     wheels[0]->motorTorque = 400.0f;
@@ -171,7 +171,7 @@ TEST_F(WheelTest, DriveTorqueMovesTheCarStraightWithWheelsRollingAtRoadSpeed) {
 TEST_F(WheelTest, SteeringTheFrontWheelsRightTurnsTheCarRight) {
     Ground();
     GameObject* v =
-        BuildVehicle(world.engine(), "Car", Vec3(0, 1, 0), math::kIdentity, VehicleSpec::Car());
+        BuildVehicle(world.engine(), "Car", Vec3(0, 1, 0), math::kIdentity, VehiclePlan::Car());
     auto wheels = WheelsOf(v);
     Seconds(1.0f);
     for (int i : {0, 1}) {
@@ -192,7 +192,7 @@ TEST_F(WheelTest, SteeringTheFrontWheelsRightTurnsTheCarRight) {
 
 TEST_F(WheelTest, TheWorldPoseHangsBelowTheSuspensionTopAndAirborneWheelsAreNotGrounded) {
     GameObject* v =
-        BuildVehicle(world.engine(), "Car", Vec3(0, 50, 0), math::kIdentity, VehicleSpec::Car());
+        BuildVehicle(world.engine(), "Car", Vec3(0, 50, 0), math::kIdentity, VehiclePlan::Car());
     auto wheels = WheelsOf(v);
     Vec3 p;
     Quat q;
@@ -211,7 +211,7 @@ TEST_F(WheelTest, TheWorldPoseHangsBelowTheSuspensionTopAndAirborneWheelsAreNotG
 
 TEST_F(WheelTest, ExtremeSpringAndDamperSettingsStayStable) {
     Ground();
-    VehicleSpec plan = VehicleSpec::Car();
+    VehiclePlan plan = VehiclePlan::Car();
     plan.spring = JointSpring{5e7f, 5e6f, 0.5f};
     GameObject* v = BuildVehicle(world.engine(), "Stiff", Vec3(0, 1, 0), math::kIdentity, plan);
     Seconds(3.0f);

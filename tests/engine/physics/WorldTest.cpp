@@ -49,7 +49,7 @@ std::vector<Vec3> RunScene() {
         watched.push_back(o);
     }
     GameObject* car =
-        BuildVehicle(world.engine(), "Car", Vec3(10, 1, 0), math::kIdentity, VehicleSpec::Car());
+        BuildVehicle(world.engine(), "Car", Vec3(10, 1, 0), math::kIdentity, VehiclePlan::Car());
     for (WheelCollider* w : WheelsOf(car)) w->motorTorque = 200.0f;
     WheelsOf(car)[0]->steerAngle = 10.0f;
     WheelsOf(car)[1]->steerAngle = 10.0f;

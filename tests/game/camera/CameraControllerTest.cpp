@@ -237,7 +237,7 @@ TEST_F(CameraControllerTest, TheOrbitViewKeepsInFrontOfObstaclesOnTheControllers
     Frame();
     EXPECT_FALSE(controller->orbit.cameraCollisions);
     EXPECT_NEAR(controller->orbit.viewDistance(), 12.0f, 1e-3f);
-    EXPECT_EQ(controller->orbit.vehicle(), bus.root->GetComponent<eng::VehiclePhysics>())
+    EXPECT_EQ(controller->orbit.vehicle(), bus.root->GetComponent<pkg::VehiclePhysics>())
         << "the bus itself is left out of the tests";
 }
 

@@ -29,7 +29,7 @@ void PathMover::Update() {
 
 CameraTest::CameraTest() {
     eng::RegisterEngineTypes();
-    eng::RegisterVehicleTypes();
+    pkg::RegisterVehicleTypes();
     RegisterGameTypes();
     engine().input().SetScreenSize(1280, 720);
     feeder = engine().AddSystem(std::make_unique<InputFeeder>(engine()));
@@ -67,7 +67,7 @@ eng::GameObject* CameraTest::MakeRig(const std::string& name) {
 
 CameraBus CameraTest::MakeBus(eng::Vec3 position, float yaw, float viewDistance, float viewHeight) {
     CameraBus bus;
-    bus.root = eng::BuildBusChassis();
+    bus.root = pkg::BuildBusChassis();
     bus.root->transform().SetPositionAndRotation(position + eng::Vec3(0.0f, 0.02f, 0.0f),
                                                  eng::math::Euler(0.0f, yaw, 0.0f));
     eng::GameObject* eye = world.Create("CameraSopir");

@@ -163,7 +163,7 @@ TEST_F(FollowTest, ARealBusDrivingOffIsTrailedAtItsViewDistanceAndHeight) {
     rig = MakeRig();
     controller = rig->AddComponent<CameraController>();
     CameraBus bus = MakeBus(eng::Vec3(0.0f), 0.0f, 12.0f, 4.0f);
-    auto* physicsBus = bus.root->GetComponent<eng::VehiclePhysics>();
+    auto* physicsBus = bus.root->GetComponent<pkg::VehiclePhysics>();
     world.StepSeconds(0.5f);
     physicsBus->SetInputs(0.0f, 1.0f, 0.0f, 0.0f);
     world.StepSeconds(4.0f);

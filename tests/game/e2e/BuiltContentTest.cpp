@@ -116,9 +116,9 @@ TEST_F(BuiltContentTest, TheBusArrivesFullyWiredWithItsLightsWiperSoundAndMirror
     EXPECT_TRUE(inBus(&view->driverView->gameObject()));
     ASSERT_TRUE(inBus(view->Spion));
     EXPECT_FALSE(view->Spion->activeSelf());
-    EXPECT_EQ(view->vehicle, bus->GetComponent<eng::VehiclePhysics>());
+    EXPECT_EQ(view->vehicle, bus->GetComponent<pkg::VehiclePhysics>());
 
-    auto* vehicle = bus->GetComponent<eng::VehiclePhysics>();
+    auto* vehicle = bus->GetComponent<pkg::VehiclePhysics>();
     const char* wheels[][2] = {{"WheelFL_Colliders", "WheelFL"},
                                {"WheelFR_Colliders", "WheelFR"},
                                {"WheelRL_Colliders", "WheelRL"},
@@ -143,14 +143,14 @@ TEST_F(BuiltContentTest, TheBusCarriesTenSeatPathsEachEndingInASeatWhereThePasse
     eng::GameObject* holder = world.engine().FindWithTag("Waypoint");
     ASSERT_NE(holder, nullptr);
     EXPECT_TRUE(holder->transform().IsChildOf(bus->transform()));
-    auto* seats = holder->GetComponent<eng::WaypointManager>();
+    auto* seats = holder->GetComponent<pkg::WaypointManager>();
     ASSERT_NE(seats, nullptr);
     std::vector<eng::Vec3> seatPoints;
     for (int seat = 1; seat <= 10; ++seat) {
-        eng::WaypointPath* path = seats->SeatPath(seat);
+        pkg::WaypointPath* path = seats->SeatPath(seat);
         ASSERT_NE(path, nullptr) << seat;
         ASSERT_GE(path->count(), 2);
-        eng::Waypoint* last = path->ActionsAt(path->count() - 1);
+        pkg::Waypoint* last = path->ActionsAt(path->count() - 1);
         ASSERT_NE(last, nullptr);
         EXPECT_EQ(last->onReach, "Sit");
         const eng::Vec3 p =
@@ -177,7 +177,7 @@ TEST_F(BuiltContentTest, TheStopKeepsItsSignAndItsThreeWaitingPassengersInTheSen
         EXPECT_GT(side * sign.transform().position().x, 0.0f) << "the sign stands on the kerb side";
         for (int i = 0; i < 3; ++i) {
             eng::GameObject& p = group.GetChild(i)->gameObject();
-            auto* follower = p.GetComponent<eng::WaypointMover>();
+            auto* follower = p.GetComponent<pkg::WaypointMover>();
             ASSERT_NE(follower, nullptr);
             EXPECT_FALSE(follower->enabled());
             EXPECT_TRUE(follower->passenger);

@@ -26,9 +26,9 @@ namespace {
 
 void RegisterTypes() {
     eng::RegisterEngineTypes();
-    eng::RegisterVehicleTypes();
-    eng::RegisterCarMotorTypes();
-    eng::RegisterWaypointTypes();
+    pkg::RegisterVehicleTypes();
+    pkg::RegisterCarMotorTypes();
+    pkg::RegisterWaypointTypes();
     RegisterGameTypes();
 }
 
@@ -90,7 +90,7 @@ bool DrivingContentTest::StartTrip(int origin, int destination) {
     eng::GameObject* controller = engine().FindWithTag(tag::GameController);
     trip = controller ? controller->GetComponent<GameManager>() : nullptr;
     bus = engine().FindWithTag(tag::Player);
-    vehicle = bus ? bus->GetComponent<eng::VehiclePhysics>() : nullptr;
+    vehicle = bus ? bus->GetComponent<pkg::VehiclePhysics>() : nullptr;
     return trip && bus && vehicle;
 }
 

@@ -17,8 +17,10 @@ namespace eng {
 class Engine;
 class GameObject;
 class Runtime;
-class VehiclePhysics;
 }  // namespace eng
+namespace pkg {
+class VehiclePhysics;
+}  // namespace pkg
 
 namespace trayek {
 class GameManager;
@@ -51,7 +53,7 @@ class DrivingContentTest : public ::testing::Test {
     std::unique_ptr<eng::Runtime> runtime;
     GameManager* trip = nullptr;
     eng::GameObject* bus = nullptr;
-    eng::VehiclePhysics* vehicle = nullptr;
+    pkg::VehiclePhysics* vehicle = nullptr;
 };
 
 }  // namespace trayek::testing

@@ -41,9 +41,9 @@ class TripThroughTheStopTest : public DrivingContentTest {
     }
     float BusZ() const { return bus->transform().position().z; }
     // The last point of a seat's path, where the passenger sits.
-    eng::Transform* SeatOf(const eng::WaypointMover& follower) const {
-        auto* seats = engine().FindWithTag("Waypoint")->GetComponent<eng::WaypointManager>();
-        eng::WaypointPath* path = seats->SeatPath(follower.seat);
+    eng::Transform* SeatOf(const pkg::WaypointMover& follower) const {
+        auto* seats = engine().FindWithTag("Waypoint")->GetComponent<pkg::WaypointManager>();
+        pkg::WaypointPath* path = seats->SeatPath(follower.seat);
         return path ? path->Point(path->count() - 1) : nullptr;
     }
     eng::Engine& engine() const { return runtime->engine(); }
@@ -94,7 +94,7 @@ TEST_F(TripThroughTheStopTest, DriveToTheStopBoardThreePassengersDriveOnAndFinis
             int seated = 0;
             for (eng::GameObject* p : passengers) {
                 walked = walked || p->GetComponent<eng::Animator>()->currentStateName() == "walk";
-                const auto* follower = p->GetComponent<eng::WaypointMover>();
+                const auto* follower = p->GetComponent<pkg::WaypointMover>();
                 if (follower->finished() &&
                     p->GetComponent<eng::Animator>()->currentStateName() == "sit")
                     ++seated;
@@ -108,7 +108,7 @@ TEST_F(TripThroughTheStopTest, DriveToTheStopBoardThreePassengersDriveOnAndFinis
     EXPECT_GT(eng::math::Angle(trip->PintuKiri->localRotation(), doorClosed),
               45.0f);  // the kerb-side door
     for (eng::GameObject* p : passengers) {
-        eng::Transform* seat = SeatOf(*p->GetComponent<eng::WaypointMover>());
+        eng::Transform* seat = SeatOf(*p->GetComponent<pkg::WaypointMover>());
         ASSERT_NE(seat, nullptr);
         EXPECT_LT(eng::math::Distance(p->transform().position(), seat->position()), 0.05f)
             << p->name();
@@ -143,7 +143,7 @@ TEST_F(TripThroughTheStopTest, DriveToTheStopBoardThreePassengersDriveOnAndFinis
     }
     // The passengers rode along in their seats.
     for (eng::GameObject* p : passengers) {
-        eng::Transform* seat = SeatOf(*p->GetComponent<eng::WaypointMover>());
+        eng::Transform* seat = SeatOf(*p->GetComponent<pkg::WaypointMover>());
         EXPECT_LT(eng::math::Distance(p->transform().position(), seat->position()), 0.3f)
             << p->name();
         EXPECT_EQ(p->GetComponent<eng::Animator>()->currentStateName(), "sit");

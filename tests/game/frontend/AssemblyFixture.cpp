@@ -13,8 +13,8 @@ namespace trayek::testing {
 
 AssemblyTest::AssemblyTest() {
     eng::RegisterEngineTypes();
-    eng::RegisterVehicleTypes();
-    eng::RegisterWaypointTypes();
+    pkg::RegisterVehicleTypes();
+    pkg::RegisterWaypointTypes();
     RegisterGameTypes();
 }
 

@@ -38,7 +38,7 @@ TEST_F(VehicleViewTest, GenerateFindsTheWheelMirrorsAndEyePointAndKeepsFieldsOfM
     EXPECT_EQ(view->steeringWheel, setir);
     EXPECT_EQ(view->Spion, spion);
 
-    eng::VehicleViewConfig config = view->ViewConfig();
+    pkg::VehicleViewConfig config = view->ViewConfig();
     EXPECT_EQ(config.driverView, handSet);
     EXPECT_EQ(config.mirrors, spion);
     EXPECT_FLOAT_EQ(config.viewDistance, 10.0f);
@@ -84,9 +84,9 @@ class SteeringWheelTest : public AssemblyTest {
         world.engine().AddSystem(std::make_unique<eng::PhysicsSystem>(world.engine()));
         world.engine().BeginBatch();
         inBatch = true;
-        root = eng::BuildBusChassis();
+        root = pkg::BuildBusChassis();
         root->GetComponent<eng::Rigidbody>()->useGravity = false;
-        vehicle = root->GetComponent<eng::VehiclePhysics>();
+        vehicle = root->GetComponent<pkg::VehiclePhysics>();
         wheel = &Part("Setir")->transform();
         wheel->SetLocalEulerAngles(
             eng::Vec3(20.0f, 180.0f, 0.0f));  // a tilted column, facing the driver
@@ -101,7 +101,7 @@ class SteeringWheelTest : public AssemblyTest {
         world.StepSeconds(1.0f);
     }
 
-    eng::VehiclePhysics* vehicle = nullptr;
+    pkg::VehiclePhysics* vehicle = nullptr;
     eng::Transform* wheel = nullptr;
     VehicleView* view = nullptr;
 };

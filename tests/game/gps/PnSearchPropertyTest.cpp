@@ -15,14 +15,14 @@ namespace {
 
 using eng::Vec3;
 
-struct LinkSpec {
+struct LinkPlan {
     int a, b;
     PathnetConnectionTypes type;
     bool disabled;
 };
 struct RandomGraph {
     std::vector<PnNode> nodes;  // in child order; IDs may repeat
-    std::vector<LinkSpec> links;
+    std::vector<LinkPlan> links;
 };
 
 // Small integer lattices make equal distances, equal costs and shared positions common.
@@ -48,7 +48,7 @@ RandomGraph MakeGraph(std::mt19937& rng) {
 PnNodeMap BuildMap(const RandomGraph& g) {
     PnNodeMap map;
     for (const PnNode& n : g.nodes) map.Put(PnNode(n.nodeID, n.position));
-    for (const LinkSpec& l : g.links) {
+    for (const LinkPlan& l : g.links) {
         PnNode& a = *map.Find(l.a);
         PnNode& b = *map.Find(l.b);
         if (l.type != PathnetConnectionTypes::UnidirectionalBToA) a.AddConnection(l.b, l.disabled);
@@ -102,7 +102,7 @@ TEST(PnSearch, ExpandsWhatTheLiteralListScanExpandsOnRandomGraphs) {
             ASSERT_EQ(fast.currentNodeID(), literal.currentNodeID()) << "round " << round;
             if (toggle(rng) && !g.links.empty()) {
                 // Between frames the game may switch links; both searches see the same switch.
-                const LinkSpec& l =
+                const LinkPlan& l =
                     g.links[std::uniform_int_distribution<size_t>(0, g.links.size() - 1)(rng)];
                 for (PnNodeMap* map : {&fastMap, &literalMap})
                     if (const PnConnection* c = map->Find(l.a)->FindConnection(l.b))
@@ -147,7 +147,7 @@ TEST_P(PathnetMatchesLiteral, AnswerAndItsFrameMatchTheLiteralSearch) {
     const int limits[] = {1, 2, 3, 5, 17, 250, 0, -2};
     net->pathfindFrameLimit = limits[GetParam() % 8];
     for (const PnNode& n : g.nodes) Node(n.nodeID, n.position);
-    for (const LinkSpec& l : g.links) Link(l.a, l.b, l.type, l.disabled);
+    for (const LinkPlan& l : g.links) Link(l.a, l.b, l.type, l.disabled);
     const Vec3 from = LatticePoint(rng), to = LatticePoint(rng);
     auto answer = Request(from, to);
     RunUntilAnswered(*answer, 2000);

@@ -41,7 +41,7 @@ class InputTest : public ::testing::Test {
   protected:
     void SetUp() override {
         eng::RegisterPhysicsTypes();
-        eng::RegisterVehicleTypes();
+        pkg::RegisterVehicleTypes();
         eng::RegisterUiTypes();
         eng::RegisterAudioTypes();
         RegisterCommonTypes();
@@ -91,12 +91,12 @@ class InputTest : public ::testing::Test {
 
     /// The bare bus (tagged "Player") standing at the origin on the road of the given grade,
     /// with its input component.
-    eng::VehiclePhysics* AddBus(float grade = 0.0f) {
-        eng::GameObject* root = eng::BuildBusChassis();
+    pkg::VehiclePhysics* AddBus(float grade = 0.0f) {
+        eng::GameObject* root = pkg::BuildBusChassis();
         const eng::Quat along =
             eng::math::AngleAxis(-std::atan(grade) * eng::math::kRad2Deg, eng::math::kRight);
         root->transform().SetPositionAndRotation(along * eng::Vec3(0.0f, 0.02f, 0.0f), along);
-        bus = root->GetComponent<eng::VehiclePhysics>();
+        bus = root->GetComponent<pkg::VehiclePhysics>();
         carInput = root->AddComponent<CarInput>();
         return bus;
     }
@@ -142,7 +142,7 @@ class InputTest : public ::testing::Test {
     eng::PhysicsSystem* physics = nullptr;
     eng::AudioSystem* audio = nullptr;
     eng::UiSystem* ui = nullptr;
-    eng::VehiclePhysics* bus = nullptr;
+    pkg::VehiclePhysics* bus = nullptr;
     CarInput* carInput = nullptr;
 };
 

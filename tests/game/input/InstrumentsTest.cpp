@@ -38,7 +38,7 @@ class InstrumentsTest : public InputTest {
         InputTest::SetUp();
         AddGround();
         AddBus();
-        sound = bus->gameObject().AddComponent<eng::VehicleSound>();
+        sound = bus->gameObject().AddComponent<pkg::VehicleSound>();
         world.StepSeconds(1.0f);  // settles on its springs, engine at idle
     }
 
@@ -54,7 +54,7 @@ class InstrumentsTest : public InputTest {
     }
     static float NeedleZ(eng::GameObject* needle) { return needle->transform().eulerAngles().z; }
 
-    eng::VehicleSound* sound = nullptr;
+    pkg::VehicleSound* sound = nullptr;
 };
 
 TEST_F(InstrumentsTest, TheRevNeedleClosesAFifthOfItsDistanceEachFrame) {

@@ -15,7 +15,7 @@ namespace {
 // Records the handbrake the bus applied in every physics step (it runs after the bus's own step).
 class HandbrakeProbe : public eng::Component {
   public:
-    eng::VehiclePhysics* bus = nullptr;
+    pkg::VehiclePhysics* bus = nullptr;
     std::vector<float> applied;
     void FixedUpdate() override { applied.push_back(bus->appliedHandbrake()); }
 };

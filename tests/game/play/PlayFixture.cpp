@@ -29,9 +29,9 @@ constexpr int kFinger = 3;
 
 void RegisterTypes() {
     eng::RegisterEngineTypes();
-    eng::RegisterVehicleTypes();
-    eng::RegisterCarMotorTypes();
-    eng::RegisterWaypointTypes();
+    pkg::RegisterVehicleTypes();
+    pkg::RegisterCarMotorTypes();
+    pkg::RegisterWaypointTypes();
     RegisterGameTypes();
 }
 

@@ -46,7 +46,7 @@ class PoolTest : public ::testing::Test {
   protected:
     PoolTest() {
         eng::RegisterPhysicsTypes();
-        eng::RegisterCarMotorTypes();
+        pkg::RegisterCarMotorTypes();
         eng::RegisterRenderTypes();
         RegisterPoolingTypes();
         RegisterTrafficTypes();

@@ -217,7 +217,7 @@ TEST_F(PoolTest, HandingBackRemovesTheLaneRecordAndDriverSoTheNextHandOutStartsA
     eng::GameObject* proto = world.Create("Sedan");
     auto* box = proto->AddComponent<eng::BoxCollider>();
     box->size = Vec3(1.8f, 1.4f, 4.2f);
-    proto->AddComponent<eng::CarMotor>();
+    proto->AddComponent<pkg::CarMotor>();
     RecyclerManager* m = MakeManager({Pool("Car", Snapshot(proto), 1)});
 
     eng::GameObject* car = m->SpawnByLabel("Car", Vec3(0, 0.5f, 0), eng::math::kIdentity);
@@ -236,7 +236,7 @@ TEST_F(PoolTest, HandingBackRemovesTheLaneRecordAndDriverSoTheNextHandOutStartsA
     world.StepFrames(1);
     EXPECT_EQ(car->GetComponents<MovePath>(), std::vector<MovePath*>{newPath});
     EXPECT_EQ(car->GetComponents<CarAIController>(), std::vector<CarAIController*>{newDriver});
-    EXPECT_EQ(car->GetComponents<eng::CarMotor>().size(), 1u) << "the car's own parts stay";
+    EXPECT_EQ(car->GetComponents<pkg::CarMotor>().size(), 1u) << "the car's own parts stay";
 }
 
 }  // namespace

@@ -31,14 +31,14 @@ class PenumpangMoverTest : public ::testing::Test {
   protected:
     PenumpangMoverTest() {
         eng::RegisterEngineTypes();
-        eng::RegisterWaypointTypes();
+        pkg::RegisterWaypointTypes();
         RegisterGameTypes();
         audio = world.engine().AddSystem(std::make_unique<eng::AudioSystem>(
             world.engine(), std::make_unique<eng::NullAudioBackend>()));
     }
 
     // A path of points at these world positions; the last point may name an arrival call.
-    eng::WaypointPath* Path(const std::string& name, std::vector<eng::Vec3> points,
+    pkg::WaypointPath* Path(const std::string& name, std::vector<eng::Vec3> points,
                             const std::string& lastCall = {}) {
         eng::GameObject* o = world.Create(name);
         for (const eng::Vec3& p : points) {
@@ -50,13 +50,13 @@ class PenumpangMoverTest : public ::testing::Test {
             o->transform()
                 .GetChild(o->transform().childCount() - 1)
                 ->gameObject()
-                .AddComponent<eng::Waypoint>()
+                .AddComponent<pkg::Waypoint>()
                 ->onReach = lastCall;
-        return o->AddComponent<eng::WaypointPath>();
+        return o->AddComponent<pkg::WaypointPath>();
     }
 
     // A passenger as a stop carries it: animator, audio source, a disabled follower, the mover.
-    PenumpangMover* Passenger(eng::WaypointPath* path, bool leaveFollowerUnset = true) {
+    PenumpangMover* Passenger(pkg::WaypointPath* path, bool leaveFollowerUnset = true) {
         world.engine().BeginBatch();
         eng::GameObject* p = world.Create("Penumpang");
         eng::GameObject* body = world.Create("Badan");
@@ -68,7 +68,7 @@ class PenumpangMoverTest : public ::testing::Test {
                         eng::AnimatorState{"run", Clip("run", 0.5f, false), 1.0f, "idle", 0.1f}};
         source = p->AddComponent<eng::AudioSource>();
         source->playOnAwake = false;
-        follower = p->AddComponent<eng::WaypointMover>();
+        follower = p->AddComponent<pkg::WaypointMover>();
         follower->path = path;
         follower->speed = 1.0f;
         follower->SetEnabled(false);
@@ -93,7 +93,7 @@ class PenumpangMoverTest : public ::testing::Test {
     eng::AudioSystem* audio = nullptr;
     eng::Animator* anim = nullptr;
     eng::AudioSource* source = nullptr;
-    eng::WaypointMover* follower = nullptr;
+    pkg::WaypointMover* follower = nullptr;
 };
 
 TEST_F(PenumpangMoverTest, ItFindsItsFollowerAnimatorAndSourceOnItsOwnObject) {
@@ -153,10 +153,10 @@ TEST_F(PenumpangMoverTest, WaypointsCallSitRunHilangAndPlaySoundByName) {
 }
 
 TEST_F(PenumpangMoverTest, APassengerWithoutAnAnimatorIsReportedAndStillWalks) {
-    eng::WaypointPath* path = Path("Jalur", {{0, 0, 1}});
+    pkg::WaypointPath* path = Path("Jalur", {{0, 0, 1}});
     world.engine().BeginBatch();
     eng::GameObject* p = world.Create("Penumpang");
-    auto* f = p->AddComponent<eng::WaypointMover>();
+    auto* f = p->AddComponent<pkg::WaypointMover>();
     f->path = path;
     auto* m = p->AddComponent<PenumpangMover>();
     world.engine().EndBatch();
@@ -178,16 +178,16 @@ struct SeatCase {
 TEST_F(PenumpangMoverTest, ABoardingPassengerWalksThePathOfItsSeatNumber) {
     eng::GameObject* holder = world.Create("Waypoint");
     holder->SetTag("Waypoint");
-    auto* seats = holder->AddComponent<eng::WaypointManager>();
-    eng::WaypointPath* seatPaths[10];
-    eng::WaypointPath** fields[] = {&seats->waypoint1, &seats->waypoint2, &seats->waypoint3,
+    auto* seats = holder->AddComponent<pkg::WaypointManager>();
+    pkg::WaypointPath* seatPaths[10];
+    pkg::WaypointPath** fields[] = {&seats->waypoint1, &seats->waypoint2, &seats->waypoint3,
                                     &seats->waypoint4, &seats->waypoint5, &seats->waypoint6,
                                     &seats->waypoint7, &seats->waypoint8, &seats->waypoint9,
                                     &seats->waypoint10};
     for (int i = 0; i < 10; ++i)
         *fields[i] = seatPaths[i] =
             Path("Kursi" + std::to_string(i + 1), {{static_cast<float>(i), 0, 3}});
-    eng::WaypointPath* scenePath = Path("JalurHalte", {{-5, 0, 0}});
+    pkg::WaypointPath* scenePath = Path("JalurHalte", {{-5, 0, 0}});
 
     const SeatCase cases[] = {{true, 1, true},  {true, 3, true},   {true, 10, true},
                               {true, 0, false}, {true, 11, false}, {true, -2, false},

@@ -110,7 +110,7 @@ TEST_F(DriverTest, OnAStraightLaneTheCarReachesItsSpeedAndFeedsTheMotorThrottleO
     ASSERT_TRUE(d);
     EXPECT_FLOAT_EQ(d->curMoveSpeed, 0.0f) << "a new car starts from rest";
     Steps(2);
-    auto* motor = d->GetComponent<eng::CarMotor>();
+    auto* motor = d->GetComponent<pkg::CarMotor>();
     EXPECT_NEAR(motor->throttleInput(), std::clamp(d->curMoveSpeed, 0.0f, 1.0f), 0.02f);
     EXPECT_LT(motor->throttleInput(), 1.0f);
     EXPECT_FLOAT_EQ(motor->brakeInput(), 0.0f);
@@ -220,7 +220,7 @@ TEST_F(DriverTest, TheDriverBringsAMotorToACarWithoutOne) {
     bare->AddComponent<eng::BoxCollider>()->size = Vec3(1.8f, 1.4f, 4.2f);
     auto* d = bare->AddComponent<CarAIController>();
     ASSERT_TRUE(d->carMove);
-    EXPECT_EQ(d->carMove, bare->GetComponent<eng::CarMotor>());
+    EXPECT_EQ(d->carMove, bare->GetComponent<pkg::CarMotor>());
     EXPECT_EQ(d->rigbody, bare->GetComponent<eng::Rigidbody>());
     EXPECT_EQ(d->carMove->wheels().count(), 4);
     EXPECT_EQ(d->movePath, nullptr);

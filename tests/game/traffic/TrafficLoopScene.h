@@ -114,9 +114,9 @@ class TrafficLoopScene {
     TrafficLoopScene(eng::Engine& engine, const TrafficLoopOptions& options = {})
         : engine_(engine), options_(options) {
         eng::RegisterPhysicsTypes();
-        eng::RegisterCarMotorTypes();
+        pkg::RegisterCarMotorTypes();
         eng::RegisterRenderTypes();
-        eng::RegisterVehicleTypes();
+        pkg::RegisterVehicleTypes();
         RegisterCommonTypes();
         RegisterTripTypes();
         RegisterPoolingTypes();
@@ -129,7 +129,7 @@ class TrafficLoopScene {
         slab->size = eng::Vec3(1200, 1, 1200);
         slab->friction = 1.0f;
 
-        bus = eng::BuildBusChassis();
+        bus = pkg::BuildBusChassis();
         bus->transform().SetPosition(eng::Vec3(0, 0.02f, 0));
 
         MakePools();
@@ -203,7 +203,7 @@ class TrafficLoopScene {
         auto* box = car->AddComponent<eng::BoxCollider>();
         box->size = size;
         box->center = eng::Vec3(0, 0.2f + size.y * 0.5f, 0);
-        car->AddComponent<eng::CarMotor>();
+        car->AddComponent<pkg::CarMotor>();
         auto t = eng::Template::FromObject(*car);
         t->SetName(name);
         engine_.assets().Add(t);

@@ -39,7 +39,7 @@ void Pacer::Register() {
 
 TrafficTest::TrafficTest() {
     eng::RegisterPhysicsTypes();
-    eng::RegisterCarMotorTypes();
+    pkg::RegisterCarMotorTypes();
     eng::RegisterRenderTypes();
     eng::RegisterAudioTypes();
     RegisterCommonTypes();
@@ -81,7 +81,7 @@ std::shared_ptr<eng::Template> TrafficTest::CarTemplate(const std::string& name)
     auto* box = car->AddComponent<eng::BoxCollider>();
     box->size = Vec3(1.8f, 1.4f, 4.2f);
     box->center = Vec3(0.0f, 0.9f, 0.0f);
-    car->AddComponent<eng::CarMotor>();  // brings its body and four wheels
+    car->AddComponent<pkg::CarMotor>();  // brings its body and four wheels
     auto t = eng::Template::FromObject(*car);
     t->SetName(name);
     engine().assets().Add(t);

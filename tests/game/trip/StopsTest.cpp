@@ -33,7 +33,7 @@ class StopsTest : public TripTest {
         for (int i = 0; i < passengers; ++i) {
             eng::GameObject* p = world.Create("Penumpang" + std::to_string(i));
             p->transform().SetParent(&s.group->transform(), false);
-            p->AddComponent<eng::WaypointMover>()->SetEnabled(false);
+            p->AddComponent<pkg::WaypointMover>()->SetEnabled(false);
             s.passengers.push_back(p);
         }
         // The bus stands at the stop: what its passenger-stop component reports.
@@ -59,7 +59,7 @@ TEST_F(StopsTest, BoardingLowersTheSignWalksThePassengersOpensTheKerbDoorAndTake
     EXPECT_LT(glm::distance(s.sign->transform().position(), signAt + SignDown(s.sign)), 1e-3f)
         << "10 down along the sign's own up axis";
     for (eng::GameObject* p : s.passengers)
-        EXPECT_TRUE(p->GetComponent<eng::WaypointMover>()->enabled());
+        EXPECT_TRUE(p->GetComponent<pkg::WaypointMover>()->enabled());
     EXPECT_TRUE(gm->rotateKiri) << "left-hand traffic: the left door";
     EXPECT_FALSE(gm->rotateKanan);
     EXPECT_EQ(s.group->transform().parent(), &bus.stops->pickupPoint->transform());
@@ -132,7 +132,7 @@ Site MakeSite(eng::testing::HeadlessWorld& world, eng::Vec3 at, const std::strin
     for (int i = 0; i < passengers; ++i) {
         eng::GameObject* p = world.Create("Penumpang" + std::to_string(i));
         p->transform().SetParent(&s.load->transform(), false);
-        auto* mover = p->AddComponent<eng::WaypointMover>();
+        auto* mover = p->AddComponent<pkg::WaypointMover>();
         mover->SetEnabled(false);
         mover->passenger = true;
         mover->seat = i + 1;
@@ -146,8 +146,8 @@ eng::GameObject* MakeSeats(eng::testing::HeadlessWorld& world, eng::GameObject* 
     eng::GameObject* holder = world.Create("Kursi");
     holder->SetTag("Waypoint");
     holder->transform().SetParent(&bus->transform(), false);
-    auto* seatPaths = holder->AddComponent<eng::WaypointManager>();
-    eng::WaypointPath** slots[] = {&seatPaths->waypoint1, &seatPaths->waypoint2};
+    auto* seatPaths = holder->AddComponent<pkg::WaypointManager>();
+    pkg::WaypointPath** slots[] = {&seatPaths->waypoint1, &seatPaths->waypoint2};
     for (int n = 0; n < seats; ++n) {
         eng::GameObject* pathObject = world.Create("waypoint" + std::to_string(n + 1));
         pathObject->transform().SetParent(&holder->transform(), false);
@@ -157,7 +157,7 @@ eng::GameObject* MakeSeats(eng::testing::HeadlessWorld& world, eng::GameObject* 
             point->transform().SetParent(&pathObject->transform(), false);
             point->transform().SetLocalPosition(local);
         }
-        *slots[n] = pathObject->AddComponent<eng::WaypointPath>();
+        *slots[n] = pathObject->AddComponent<pkg::WaypointPath>();
     }
     return holder;
 }
@@ -178,7 +178,7 @@ TEST_F(StopsTest, AtARealStopTheButtonShowsAndBoardingServesTheStopOnce) {
     EXPECT_FALSE(buttonBukaPintu->activeSelf());
     EXPECT_EQ(stop.load->transform().parent(), &bus.stops->pickupPoint->transform());
     for (eng::Transform* p : stop.load->transform().children())
-        EXPECT_TRUE(p->gameObject().GetComponent<eng::WaypointMover>()->enabled());
+        EXPECT_TRUE(p->gameObject().GetComponent<pkg::WaypointMover>()->enabled());
     EXPECT_FALSE(gm->kiri) << "the left door is swinging open";
 
     // The passengers walk their seat paths into the bus.
@@ -186,7 +186,7 @@ TEST_F(StopsTest, AtARealStopTheButtonShowsAndBoardingServesTheStopOnce) {
     for (int n = 0; n < 2; ++n) {
         eng::GameObject& p = stop.load->transform().GetChild(n)->gameObject();
         eng::Transform* seat = seats->transform().GetChild(n)->GetChild(2);
-        EXPECT_TRUE(p.GetComponent<eng::WaypointMover>()->finished()) << p.name();
+        EXPECT_TRUE(p.GetComponent<pkg::WaypointMover>()->finished()) << p.name();
         EXPECT_LT(glm::distance(p.transform().position(), seat->position()), 0.05f) << p.name();
     }
     EXPECT_EQ(world.ErrorCount(), 0);

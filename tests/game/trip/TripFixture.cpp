@@ -55,8 +55,8 @@ float SpawnX(int city) {
 
 TripTest::TripTest() {
     eng::RegisterEngineTypes();
-    eng::RegisterVehicleTypes();
-    eng::RegisterWaypointTypes();
+    pkg::RegisterVehicleTypes();
+    pkg::RegisterWaypointTypes();
     RegisterGameTypes();
     physics = world.engine().AddSystem(std::make_unique<eng::PhysicsSystem>(world.engine()));
     audio = world.engine().AddSystem(std::make_unique<eng::AudioSystem>(
@@ -186,7 +186,7 @@ BusParts TripTest::MakeBus(const BusOptions& options, eng::Vec3 position) {
     body->mass = 12000.0f;
     b.root->AddComponent<eng::BoxCollider>()->size = eng::Vec3(2.5f, 3.0f, 12.0f);
 
-    b.sound = b.root->AddComponent<eng::VehicleSound>();
+    b.sound = b.root->AddComponent<pkg::VehicleSound>();
     auto* oneShot = Child(b.root, "OneShots")->AddComponent<eng::AudioSource>();
     oneShot->playOnAwake = false;
     b.sound->oneShotSource = oneShot;

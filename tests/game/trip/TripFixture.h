@@ -26,8 +26,10 @@ class Renderer;
 class Template;
 class Text;
 class UiImage;
-class VehicleSound;
 }  // namespace eng
+namespace pkg {
+class VehicleSound;
+}  // namespace pkg
 
 namespace trayek {
 class GameManager;
@@ -55,7 +57,7 @@ struct BusOptions {
 /// The parts of a bus built by MakeBus (null where the options left them out).
 struct BusParts {
     eng::GameObject* root = nullptr;
-    eng::VehicleSound* sound = nullptr;
+    pkg::VehicleSound* sound = nullptr;
     eng::AudioSource* brakeSource = nullptr;
     VehicleLamp* lamp = nullptr;
     VehicleDoors* doors = nullptr;

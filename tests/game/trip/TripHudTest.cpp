@@ -229,7 +229,7 @@ TEST_F(TripHudTest, TheFerryButtonFollowsItsFlagAndTakesTheFerrysFollower) {
     StartTrip();
     EXPECT_FALSE(buttonKapal->activeSelf());
     eng::GameObject* ferry = world.Create("Kapal");
-    auto* mover = ferry->AddComponent<eng::WaypointMover>();
+    auto* mover = ferry->AddComponent<pkg::WaypointMover>();
     mover->SetEnabled(false);
     eng::GameObject* trigger = world.Create("Naik");
     bus.ferry->KapalMaju = true;

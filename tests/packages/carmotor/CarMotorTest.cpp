@@ -8,7 +8,10 @@
 #include "packages/carmotor/CarMotor.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
-namespace eng::testing {
+namespace pkg::testing {
+
+using namespace eng;
+using namespace eng::testing;
 namespace {
 
 class CarMotorTest : public PhysicsTest {
@@ -209,4 +212,4 @@ TEST(CarMotorTypes, TheMotorIsRegisteredWithItsFieldsAndCanBeAddedByName) {
 }
 
 }  // namespace
-}  // namespace eng::testing
+}  // namespace pkg::testing

@@ -7,7 +7,10 @@
 
 #include "tests/packages/vehicle/BusTestWorld.h"
 
-namespace eng::testing {
+namespace pkg::testing {
+
+using namespace eng;
+using namespace eng::testing;
 namespace {
 
 constexpr float kKmh = 1.0f / 3.6f;
@@ -275,7 +278,7 @@ TEST_F(BusOnSlope, ReleasedPedalsAlsoHoldTheBus) {
 TEST(SixWheelBus, DrivesTurnsAndStopsOnBothRearAxles) {
     BusTestWorld w;
     w.AddFlatGround();
-    BusChassisSpec plan;
+    BusChassisPlan plan;
     plan.sixWheels = true;
     plan.mass = 15000.0f;
     w.AddBus(plan);
@@ -297,4 +300,4 @@ TEST(SixWheelBus, DrivesTurnsAndStopsOnBothRearAxles) {
 }
 
 }  // namespace
-}  // namespace eng::testing
+}  // namespace pkg::testing

@@ -21,7 +21,10 @@
 #include "packages/vehicle/VehiclePhysics.h"
 #include "tests/common/HeadlessWorld.h"
 
-namespace eng::testing {
+namespace pkg::testing {
+
+using namespace eng;
+using namespace eng::testing;
 
 class BusTestWorld {
   public:
@@ -59,7 +62,7 @@ class BusTestWorld {
     }
 
     /// The bare bus, its wheels on the road at `position`, facing along `rotation`.
-    VehiclePhysics* AddBus(const BusChassisSpec& plan = {}, Vec3 position = Vec3(0.0f),
+    VehiclePhysics* AddBus(const BusChassisPlan& plan = {}, Vec3 position = Vec3(0.0f),
                            Quat rotation = math::kIdentity) {
         GameObject* root = BuildBusChassis(plan);
         root->transform().SetPositionAndRotation(position + rotation * Vec3(0.0f, 0.02f, 0.0f),
@@ -114,4 +117,4 @@ class BusTestWorld {
     VehiclePhysics* bus = nullptr;
 };
 
-}  // namespace eng::testing
+}  // namespace pkg::testing

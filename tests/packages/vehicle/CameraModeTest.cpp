@@ -14,7 +14,10 @@
 #include "packages/vehicle/OrbitCameraMode.h"
 #include "tests/packages/vehicle/BusTestWorld.h"
 
-namespace eng::testing {
+namespace pkg::testing {
+
+using namespace eng;
+using namespace eng::testing;
 namespace {
 
 class CameraModes : public ::testing::Test {
@@ -333,4 +336,4 @@ TEST_F(OrbitMode, MouseWheelZoomsOnTheDesktop) {
 }
 
 }  // namespace
-}  // namespace eng::testing
+}  // namespace pkg::testing

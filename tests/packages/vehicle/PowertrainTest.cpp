@@ -4,7 +4,9 @@
 
 #include "packages/vehicle/Powertrain.h"
 
-namespace eng {
+namespace pkg {
+
+using namespace eng;
 namespace {
 
 constexpr float kDt = 0.02f;
@@ -129,4 +131,4 @@ TEST(Powertrain, EngineFollowsTheWheelsOnceCoupled) {
 }
 
 }  // namespace
-}  // namespace eng
+}  // namespace pkg

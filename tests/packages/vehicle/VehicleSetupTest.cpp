@@ -11,13 +11,16 @@
 #include "packages/vehicle/VehicleSound.h"
 #include "tests/packages/vehicle/BusTestWorld.h"
 
-namespace eng::testing {
+namespace pkg::testing {
+
+using namespace eng;
+using namespace eng::testing;
 namespace {
 
 class WheelBinding : public ::testing::Test {
   protected:
     VehiclePhysics* Chassis(bool six) {
-        BusChassisSpec plan;
+        BusChassisPlan plan;
         plan.sixWheels = six;
         VehiclePhysics* v = w.AddBus(plan);
         expected = v->wheels;
@@ -31,7 +34,7 @@ class WheelBinding : public ::testing::Test {
 TEST(WheelBindingBySize, GenerateBindsFourOrSixSlotsByTheirObjectNames) {
     for (bool six : {false, true}) {
         BusTestWorld fresh;
-        BusChassisSpec plan;
+        BusChassisPlan plan;
         plan.sixWheels = six;
         VehiclePhysics* v = fresh.AddBus(plan);
         std::vector<VehicleWheel> built = v->wheels;
@@ -316,4 +319,4 @@ TEST(VehicleTypes, RegistrationIsSafeTwiceAndListsTheCallableMethods) {
 }
 
 }  // namespace
-}  // namespace eng::testing
+}  // namespace pkg::testing

@@ -8,7 +8,10 @@
 #include "packages/vehicle/VehicleSound.h"
 #include "tests/packages/vehicle/BusTestWorld.h"
 
-namespace eng::testing {
+namespace pkg::testing {
+
+using namespace eng;
+using namespace eng::testing;
 namespace {
 
 class BusSound : public ::testing::Test {
@@ -184,4 +187,4 @@ TEST_F(FinishFlag, RisesWhenTheBusEntersTheFinishVolumeAndOnlyThen) {
 }
 
 }  // namespace
-}  // namespace eng::testing
+}  // namespace pkg::testing

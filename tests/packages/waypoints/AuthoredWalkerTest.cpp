@@ -10,6 +10,7 @@
 #include "tests/common/HeadlessWorld.h"
 
 using namespace eng;
+using namespace pkg;
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "packages/waypoints/WaypointPath.h"
 
 using namespace eng;
+using namespace pkg;
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "packages/waypoints/WaypointPath.h"
 
 using namespace eng;
+using namespace pkg;
 
 namespace {
 
