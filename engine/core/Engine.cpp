@@ -1,4 +1,4 @@
-// The engine context and its frame loop; see Engine.h and DESIGN.md for the order of steps.
+// The engine context and its frame loop; see Engine.h and docs/ARCHITECTURE.md for the steps.
 #include "engine/core/Engine.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
-// The road graph's search written exactly as the design states it: the frontier and the expanded
-// set are plain lists, the frontier choice and every membership test are linear scans. Tests and
-// the benchmark hold the game's search against it.
+// The road graph's search written literally as docs/ARCHITECTURE.md states it: the frontier and
+// the expanded set are plain lists, the frontier choice and every membership test are linear
+// scans. Tests and the benchmark hold the game's search against it.
 #pragma once
 #include <algorithm>
 #include <vector>
