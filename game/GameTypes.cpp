@@ -9,6 +9,7 @@
 #include "game/input/InputTypes.h"
 #include "game/pooling/PoolingTypes.h"
 #include "game/route/RouteTypes.h"
+#include "game/terrain/TerrainTypes.h"
 #include "game/traffic/TrafficTypes.h"
 #include "game/trip/TripTypes.h"
 
@@ -25,6 +26,7 @@ void RegisterGameTypes() {
     RegisterCameraTypes();
     RegisterGpsTypes();
     RegisterAdsTypes();
+    RegisterTerrainTypes();
 }
 
 }  // namespace trayek

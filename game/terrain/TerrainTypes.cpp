@@ -1,0 +1,16 @@
+// The list of terrain component types.
+#include "game/terrain/TerrainTypes.h"
+
+#include "game/terrain/CityGenerator.h"
+#include "game/terrain/MeshSize.h"
+#include "game/terrain/TerrainGenerator.h"
+
+namespace trayek {
+
+void RegisterTerrainTypes() {
+    TerrainGenerator::Register();
+    CityGenerator::Register();
+    MeshSize::Register();
+}
+
+}  // namespace trayek
