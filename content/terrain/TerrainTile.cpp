@@ -72,8 +72,9 @@ TerrainTile GenerateTerrainTile(const TerrainTileSettings& s, int threads) {
     return tile;
 }
 
-std::vector<TerrainTile> GenerateTerrainTiles(const std::vector<TerrainTileSettings>& settings) {
-    const int cores = Workers(0);
+std::vector<TerrainTile> GenerateTerrainTiles(const std::vector<TerrainTileSettings>& settings,
+                                              int workers) {
+    const int cores = Workers(workers);
     const int count = static_cast<int>(settings.size());
     std::vector<TerrainTile> tiles(settings.size());
     // Cores left over when there are fewer tiles than cores go to the bands inside each tile.

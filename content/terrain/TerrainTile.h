@@ -35,8 +35,10 @@ struct TerrainTile {
 /// The tile's heights and weights, the rows shared among `threads` workers (0: one per core).
 /// An empty tile (resolution 0) with one error line when the settings cannot make a terrain.
 TerrainTile GenerateTerrainTile(const TerrainTileSettings& settings, int threads = 0);
-/// Several tiles at once, one worker per tile up to the number of cores.
-std::vector<TerrainTile> GenerateTerrainTiles(const std::vector<TerrainTileSettings>& settings);
+/// Several tiles at once on `cores` workers (0: one per core), a tile per worker first and the
+/// cores left over shared among the rows of each tile.
+std::vector<TerrainTile> GenerateTerrainTiles(const std::vector<TerrainTileSettings>& settings,
+                                              int cores = 0);
 
 /// The tile as terrain data the renderer draws (layers left at their defaults).
 std::shared_ptr<eng::TerrainData> MakeTerrainData(TerrainTile tile);

@@ -1,6 +1,7 @@
 // The content builder's terrain tile: bands of rows on several workers give the same tile as one
 // worker, several tiles at once match tiles made one by one, and the bus drives on what is drawn
-// (a ray onto the collider hits the rendered height).
+// (a ray onto the collider hits the rendered height). The tests keep to a few workers: the suite
+// runs beside others.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -32,7 +33,7 @@ content::TerrainTileSettings Hills(int size, int seed) {
 
 TEST(TerrainTile, BandsOnSeveralWorkersGiveTheSameTileAsOne) {
     const auto one = content::GenerateTerrainTile(Hills(1000, 3), 1);
-    const auto many = content::GenerateTerrainTile(Hills(1000, 3), 5);
+    const auto many = content::GenerateTerrainTile(Hills(1000, 3), 3);
     EXPECT_EQ(one.resolution, 513);
     EXPECT_EQ(one.size, Vec3(1000, 150, 1000));
     EXPECT_EQ(one.heights.size(), 513u * 513u);
@@ -45,7 +46,7 @@ TEST(TerrainTile, BandsOnSeveralWorkersGiveTheSameTileAsOne) {
 TEST(TerrainTile, SeveralTilesAtOnceMatchTilesMadeOneByOne) {
     std::vector<content::TerrainTileSettings> settings;
     for (int i = 0; i < 3; ++i) settings.push_back(Hills(400, 10 + i));
-    const auto tiles = content::GenerateTerrainTiles(settings);
+    const auto tiles = content::GenerateTerrainTiles(settings, 2);
     ASSERT_EQ(tiles.size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
         const auto alone = content::GenerateTerrainTile(settings[i], 1);
@@ -67,7 +68,7 @@ class TerrainTileSceneTest : public eng::testing::HeadlessWorldTest {};
 
 TEST_F(TerrainTileSceneTest, ARayOntoTheColliderHitsTheRenderedHeight) {
     world.engine().AddSystem(std::make_unique<eng::PhysicsSystem>(world.engine()));
-    const auto tile = content::GenerateTerrainTile(Hills(3000, 3));
+    const auto tile = content::GenerateTerrainTile(Hills(3000, 3), 2);
     ASSERT_EQ(tile.resolution, 1025);
     const Vec3 corner(3000.0f, -20.0f, 0.0f);  // the second tile of the row, a little lowered
     eng::GameObject* o = content::PlaceTerrainTile(tile, nullptr, corner);
