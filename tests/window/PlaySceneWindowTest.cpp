@@ -89,9 +89,11 @@ class PlaySceneWindowTest : public ::testing::Test {
 
     eng::Engine& engine() { return runtime->engine(); }
     // Desktop frames take the time they take; this runs until `seconds` of game time have passed.
+    // Seconds of simulated physics: on a loaded machine slow frames drop fixed steps past the
+    // cap, so game time alone would leave the bus short of the distance it drives.
     void Run(float seconds) {
-        const double until = engine().time().time + seconds;
-        while (engine().time().time < until) runtime->Frame();
+        const double until = engine().time().fixedTime + seconds;
+        while (engine().time().fixedTime < until) runtime->Frame();
     }
     eng::GameObject* At(const std::string& path) {
         const std::string root = path.substr(0, path.find('/'));
