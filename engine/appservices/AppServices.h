@@ -14,7 +14,7 @@ namespace eng {
 
 enum class PermissionResult { Granted, Denied, DeniedAndDontAskAgain };
 
-/// Added to the engine by the runtime; its BeginFrame delivers answers and reaps launched helpers.
+/// Added to the engine by the runtime; each frame it delivers answers and reaps launched helpers.
 class AppServices : public System {
   public:
     /// Receives the permission's name and the answer, on the main thread.
@@ -73,7 +73,8 @@ class AppServices : public System {
 
     /// Delivers permission answers and reaps finished openers; called once per frame.
     void Poll();
-    void BeginFrame() override { Poll(); }
+    FrameStages stages() const override { return {FrameStage::ServiceCallbacks}; }
+    void RunStage(FrameStage) override { Poll(); }
 
   private:
     struct PendingRequest {

@@ -204,7 +204,7 @@ void AudioSystem::Advance(AudioSource& s, double dt) {
     }
 }
 
-void AudioSystem::LateFrame() {
+void AudioSystem::AdvanceSources() {
     const double dt = engine_.time().unscaledDeltaTime;
     std::vector<AudioSource*> list = sources_;  // a clip's end must not disturb the walk
     for (AudioSource* s : list)

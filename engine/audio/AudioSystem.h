@@ -25,8 +25,10 @@ class AudioSystem : public System {
     /// OpenAL when `useDevice` and a device opens; otherwise the null backend (logged once).
     static std::unique_ptr<AudioSystem> Create(Engine& engine, bool useDevice = true);
 
-    int order() const override { return 200; }
-    void LateFrame() override;
+    FrameStages stages() const override { return {FrameStage::Audio}; }
+    void RunStage(FrameStage) override { AdvanceSources(); }
+    /// Advances every source by the frame's real time and updates the backend's voices.
+    void AdvanceSources();
 
     AudioBackend& backend() { return *backend_; }
     const char* backendName() const { return backend_->name(); }

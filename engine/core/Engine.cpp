@@ -2,6 +2,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <unordered_set>
@@ -41,7 +42,8 @@ Engine::~Engine() {
         std::vector<GameObject*> roots = s->roots_;
         for (GameObject* r : roots) DestroyImmediate(r);
     }
-    systems_.clear();
+    // Later systems were built on the earlier ones (the renderer on the window): they go first.
+    while (!systems_.empty()) systems_.pop_back();
     if (g_current == this) g_current = previousCurrent_;
 }
 
@@ -60,9 +62,11 @@ void Engine::MakeCurrent() {
 }
 
 void Engine::InsertSystem(std::unique_ptr<System> system) {
+    FrameStages stages = system->stages();
+    for (FrameStage stage : kFrameStages)
+        if (stages.contains(stage))
+            stageSystems_[static_cast<size_t>(stage)].push_back(system.get());
     systems_.push_back(std::move(system));
-    std::stable_sort(systems_.begin(), systems_.end(),
-                     [](const auto& a, const auto& b) { return a->order() < b->order(); });
 }
 
 // ---------------------------------------------------------------- scenes
@@ -352,6 +356,10 @@ void Engine::RunStarts() {
     }
 }
 
+void Engine::RunSystems(FrameStage stage) {
+    for (System* s : stageSystems_[static_cast<size_t>(stage)]) s->RunStage(stage);
+}
+
 void Engine::RunFixedSteps(float dt) {
     const double step = time_.fixedDeltaTime;
     if (step <= 0.0) return;
@@ -366,7 +374,7 @@ void Engine::RunFixedSteps(float dt) {
             Component* c = components_[i];
             if (c && c->enabledRuntime_ && c->started_ && !c->destroyed_) c->FixedUpdate();
         }
-        for (auto& s : systems_) s->FixedStep(static_cast<float>(step));
+        RunSystems(FrameStage::FixedSteps);
         scheduler_.ResumeFixedPass();
         time_.fixedTime += step;
         accumulator_ -= step;
@@ -379,6 +387,51 @@ void Engine::RunFixedSteps(float dt) {
     time_.deltaTime = frameDelta;
 }
 
+void Engine::RunComponentUpdates() {
+    RunStarts();
+    size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->enabledRuntime_ && c->started_ && !c->destroyed_) c->Update();
+    }
+    scheduler_.ResumeUpdatePass(time_.time, time_.unscaledTime);
+    scheduler_.RunInvokes(time_.time);
+}
+
+void Engine::RunComponentLateUpdates() {
+    size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->enabledRuntime_ && c->started_ && !c->destroyed_) c->LateUpdate();
+    }
+}
+
+void Engine::RunStage(FrameStage stage, float unscaledDt) {
+    switch (stage) {
+        case FrameStage::FixedSteps:
+            RunStarts();
+            RunFixedSteps(time_.deltaTime);  // the systems of this stage run inside each step
+            return;
+        case FrameStage::Updates:
+            RunComponentUpdates();
+            break;
+        case FrameStage::LateUpdates:
+            RunComponentLateUpdates();
+            break;
+        case FrameStage::EndOfFrame:
+            scheduler_.ResumeEndOfFramePass();
+            break;
+        case FrameStage::Cleanup:
+            RunSystems(stage);
+            ProcessDestroyQueue();
+            input_.EndFrame(unscaledDt);  // this frame's key and touch edges end with it
+            return;
+        default:
+            break;
+    }
+    RunSystems(stage);
+}
+
 void Engine::Frame(float dt) {
     g_current = this;
     dt = std::clamp(dt, 0.0f, time_.maximumDeltaTime);
@@ -389,36 +442,15 @@ void Engine::Frame(float dt) {
     time_.time += time_.deltaTime;
     time_.unscaledTime += dt;
 
-    // 1. platform events, UI pointer dispatch. Input given between frames (the console, tests)
-    // counts for this frame: last frame's edges were cleared when it ended.
-    for (auto& s : systems_) s->BeginFrame();
-    // 2. fixed steps
-    RunStarts();
-    RunFixedSteps(time_.deltaTime);
-    // 3. Start, Update, routines and delayed calls
-    RunStarts();
-    size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->enabledRuntime_ && c->started_ && !c->destroyed_) c->Update();
+    // Input given between frames (the console, tests) counts for this frame: last frame's edges
+    // were cleared when it ended.
+    using Clock = std::chrono::steady_clock;
+    for (FrameStage stage : kFrameStages) {
+        Clock::time_point start = Clock::now();
+        RunStage(stage, dt);
+        stageSeconds_[static_cast<size_t>(stage)] =
+            std::chrono::duration<double>(Clock::now() - start).count();
     }
-    scheduler_.ResumeUpdatePass(time_.time, time_.unscaledTime);
-    scheduler_.RunInvokes(time_.time);
-    // 4. LateUpdate
-    n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->enabledRuntime_ && c->started_ && !c->destroyed_) c->LateUpdate();
-    }
-    // 5. scene loading and the other late work of the backends
-    for (auto& s : systems_) s->LateFrame();
-    // 6. rendering
-    for (auto& s : systems_) s->Render();
-    // 7. end of frame
-    scheduler_.ResumeEndOfFramePass();
-    for (auto& s : systems_) s->EndFrame();
-    ProcessDestroyQueue();
-    input_.BeginFrame(dt);  // this frame's key and touch edges end with it
 }
 
 void Engine::RunFrames(int count) {

@@ -1,6 +1,7 @@
 // The engine context: objects, scenes, time, random numbers, routines, input, assets and the
 // backend systems, and the frame loop that calls every component's hooks in order.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -9,11 +10,13 @@
 #include <vector>
 
 #include "engine/core/Asset.h"
+#include "engine/core/FrameStage.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
+#include "engine/core/System.h"
 #include "engine/core/Time.h"
 
 namespace eng {
@@ -25,27 +28,6 @@ struct EngineConfig {
     float headlessFrameTime = 1.0f / 60.0f;  // the frame time of RunFrames/RunSeconds
     std::string contentDir;                  // built scenes, templates and assets
     std::string dataDir;                     // the settings store and the log
-};
-
-/// A backend service stepped by the frame loop (physics, rendering, audio, UI, platform, scenes).
-/// Each phase runs the systems in ascending `order`.
-class System {
-  public:
-    virtual ~System() = default;
-    /// Order among systems within each phase (lower first).
-    virtual int order() const { return 0; }
-    /// Step 1: platform events and UI pointer dispatch.
-    virtual void BeginFrame() {}
-    /// Step 2, once per fixed step after every FixedUpdate: the physics step and its callbacks.
-    virtual void FixedStep(float /*dt*/) {}
-    /// After LateUpdate: scene loading advances, audio follows the listener.
-    virtual void LateFrame() {}
-    /// Step 6: cameras and canvases (no-op headless).
-    virtual void Render() {}
-    /// Step 7, after end-of-frame routines and before deferred destruction.
-    virtual void EndFrame() {}
-    /// An object is about to be deleted (after its components' OnDestroy).
-    virtual void OnObjectDestroyed(GameObject& /*object*/) {}
 };
 
 class Engine {
@@ -129,8 +111,10 @@ class Engine {
     void EndBatch();
 
     // ---- the frame ----
-    /// One frame of `dt` real seconds (clamped), through all seven steps.
+    /// One frame of `dt` real seconds (clamped), through every stage of FrameStage in order.
     void Frame(float dt);
+    /// Seconds of CPU time the last frame spent in each stage, indexed by FrameStage.
+    const std::array<double, kFrameStageCount>& stageSeconds() const { return stageSeconds_; }
     /// Frames of the configured headless frame time.
     void RunFrames(int count);
     void RunSeconds(float seconds);
@@ -152,7 +136,11 @@ class Engine {
 
   private:
     void InsertSystem(std::unique_ptr<System> system);
+    void RunStage(FrameStage stage, float unscaledDt);
+    void RunSystems(FrameStage stage);
     void RunFixedSteps(float dt);
+    void RunComponentUpdates();
+    void RunComponentLateUpdates();
     void RunStarts();
     void ProcessDestroyQueue();
     void DeleteObject(GameObject* object);
@@ -163,7 +151,9 @@ class Engine {
     Scheduler scheduler_;
     InputState input_;
     AssetLibrary assets_;
-    std::vector<std::unique_ptr<System>> systems_;
+    std::vector<std::unique_ptr<System>> systems_;  // in the order they were added
+    std::array<std::vector<System*>, kFrameStageCount> stageSystems_;
+    std::array<double, kFrameStageCount> stageSeconds_{};
     std::unordered_map<std::type_index, System*> systemsByType_;
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* activeScene_ = nullptr;

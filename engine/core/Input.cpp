@@ -5,7 +5,7 @@
 
 namespace eng {
 
-void InputState::BeginFrame(float dt) {
+void InputState::EndFrame(float dt) {
     keysDown_.clear();
     keysUp_.clear();
     buttonsDown_.clear();

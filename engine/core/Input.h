@@ -35,8 +35,8 @@ class InputState {
   public:
     // ---- fed by the platform, a test or the console ----
     /// Ends a frame (the engine calls it last): its down/up edges are cleared, ended touches
-    /// dropped.
-    void BeginFrame(float dt);
+    /// dropped and the others age by `dt`.
+    void EndFrame(float dt);
     void SetKey(int code, bool down);
     void SetButton(const std::string& name, bool down);  // "joystick 1 button 0"
     void SetMouseButton(int button, bool down);

@@ -26,11 +26,12 @@ class PhysicsSystem : public System {
     explicit PhysicsSystem(Engine& engine);
     ~PhysicsSystem() override;
 
-    /// Runs after the other systems' fixed work.
-    int order() const override { return 100; }
+    /// One physics step per fixed step, after every FixedUpdate.
+    FrameStages stages() const override { return {FrameStage::FixedSteps}; }
+    void RunStage(FrameStage) override { FixedStep(engine_.time().fixedDeltaTime); }
     /// Syncs moved transforms, solves wheels, steps the world, writes bodies back, then calls
     /// OnTrigger* and OnCollision* on both sides.
-    void FixedStep(float dt) override;
+    void FixedStep(float dt);
     void OnObjectDestroyed(GameObject& object) override;
 
     Engine& engine() const { return engine_; }

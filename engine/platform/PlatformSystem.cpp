@@ -221,7 +221,12 @@ QualityState& PlatformSystem::Quality() {
     return QualitySettings::State();
 }
 
-void PlatformSystem::BeginFrame() {
+void PlatformSystem::RunStage(FrameStage stage) {
+    if (stage == FrameStage::PlatformEvents) TakeEvents();
+    if (stage == FrameStage::Present) PresentAndPace();
+}
+
+void PlatformSystem::TakeEvents() {
     if (options_.headless || !window_) return;
     if (!qualitySynced_ && RenderSystem::Of(engine_)) {
         // The render system came after the window: hand it the swap interval and the pace asked
@@ -239,7 +244,7 @@ void PlatformSystem::BeginFrame() {
     }
 }
 
-void PlatformSystem::EndFrame() {
+void PlatformSystem::PresentAndPace() {
     if (options_.headless || !window_) return;
     if (RenderSystem* r = RenderSystem::Of(engine_)) r->Present();
     window_->Swap();

@@ -1,5 +1,5 @@
 // The platform on SDL2: the window and its GL context, device events into the input state each
-// frame (BeginFrame), presenting, swapping and frame pacing (EndFrame), desktop tilt. Headless,
+// frame (PlatformEvents), presenting, swapping and frame pacing (Present), desktop tilt. Headless,
 // it touches nothing of SDL and the input state is fed by tests or the console.
 #pragma once
 #include <memory>
@@ -26,12 +26,13 @@ struct PlatformOptions {
 
 class PlatformSystem : public System {
   public:
-    /// First in every phase: events are in the input state before anything reads them.
-    static constexpr int kOrder = -1000;
-
     PlatformSystem(Engine& engine, PlatformOptions options);
     ~PlatformSystem() override;
-    int order() const override { return kOrder; }
+    /// Events reach the input state in the frame's first stage; the picture goes out in Present.
+    FrameStages stages() const override {
+        return {FrameStage::PlatformEvents, FrameStage::Present};
+    }
+    void RunStage(FrameStage stage) override;
 
     /// Desktop: starts SDL, opens the window and its context; false with one error line.
     /// Headless: true, and nothing happens.
@@ -41,10 +42,8 @@ class PlatformSystem : public System {
     /// The GL backend for this window's context (null headless or when the context is too old).
     std::unique_ptr<RenderBackend> CreateRenderBackend();
 
-    void BeginFrame() override;
-    void EndFrame() override;
-
-    /// Puts an event into SDL's queue, as the device would; it arrives at the next BeginFrame.
+    /// Puts an event into SDL's queue, as the device would; it arrives with the next frame's
+    /// platform events.
     /// False headless.
     bool PushEvent(const PlatformEvent& e);
     /// Seconds since SDL started (0 headless), for the frame time of desktop runs.
@@ -57,6 +56,8 @@ class PlatformSystem : public System {
     bool pacing = true;
 
   private:
+    void TakeEvents();
+    void PresentAndPace();
     void PollEvents();
     void SyncWindowSize();
     /// The frame-rate and vsync settings of this engine (its render system's when it has one).

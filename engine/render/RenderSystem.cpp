@@ -166,7 +166,12 @@ void RenderSystem::RemoveLight(Light* l) {
     if (settings_.sun == l) settings_.sun = nullptr;
 }
 
-void RenderSystem::LateFrame() {
+void RenderSystem::RunStage(FrameStage stage) {
+    if (stage == FrameStage::Effects) SimulateParticles();
+    if (stage == FrameStage::RenderCameras) Render();
+}
+
+void RenderSystem::SimulateParticles() {
     float dt = engine_.time().deltaTime;
     for (Renderer* r : renderers_)
         if (r->kind() == RendererKind::Particles) static_cast<ParticleSystem*>(r)->Simulate(dt);

@@ -32,14 +32,15 @@ struct RenderStats {
 
 class RenderSystem : public System {
   public:
-    /// Before the UI system, which draws over the cameras in its own Render.
-    static constexpr int kOrder = 100;
-
     RenderSystem(Engine& engine, std::unique_ptr<RenderBackend> backend);
     ~RenderSystem() override;
-    int order() const override { return kOrder; }
-    void LateFrame() override;
-    void Render() override;
+    /// Particles follow the frame's final positions; cameras draw before the UI's canvases.
+    FrameStages stages() const override { return {FrameStage::Effects, FrameStage::RenderCameras}; }
+    void RunStage(FrameStage stage) override;
+    /// Steps the particle systems by the frame's time.
+    void SimulateParticles();
+    /// Culls, batches and submits every camera's passes.
+    void Render();
 
     /// Draws UI triangles over every camera's picture (call during Render, after this system's).
     void SubmitUi(const UiDrawList& list);

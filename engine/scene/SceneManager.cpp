@@ -196,7 +196,7 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadAsync(const std::string& nam
     return UnloadAsync(scene);
 }
 
-void SceneManager::LateFrame() {
+void SceneManager::AdvanceLoads() {
     std::vector<std::pair<std::string, LoadSceneMode>> now;
     now.swap(requested_);
     for (const auto& [name, mode] : now) LoadNow(name, mode);

@@ -1,7 +1,7 @@
 // Scene loading: single and additive, at once or asynchronously with progress and activation,
 // asynchronous unloads, queries by name, and the static facade game code calls.
 // Files are read and parsed on a worker thread; objects are made only on the main thread, in the
-// frame's scene-loading step (LateFrame).
+// frame's scene-loading stage.
 #pragma once
 #include <deque>
 #include <functional>
@@ -33,9 +33,11 @@ class SceneManager : public System {
     explicit SceneManager(Engine& engine);
     ~SceneManager() override;
 
-    /// Scene loading runs after LateUpdate and after the other systems' late work.
-    int order() const override { return 1000; }
-    void LateFrame() override;
+    /// Scene loading runs after LateUpdate, effects and audio.
+    FrameStages stages() const override { return {FrameStage::SceneLoading}; }
+    void RunStage(FrameStage) override { AdvanceLoads(); }
+    /// Advances the queued loads and unloads (the frame's scene-loading stage).
+    void AdvanceLoads();
 
     // ---- sources ----
     /// A scene made by code (tests, tools); it wins over a file of the same name.

@@ -89,7 +89,12 @@ std::vector<GameObject*> UiSystem::RaycastAll(Vec2 screen) {
     return out;
 }
 
-void UiSystem::BeginFrame() {
+void UiSystem::RunStage(FrameStage stage) {
+    if (stage == FrameStage::PointerEvents) DispatchPointers();
+    if (stage == FrameStage::RenderCanvases) Render();
+}
+
+void UiSystem::DispatchPointers() {
     UpdateLayout();
     CollectTargets();
     const InputState& in = engine_.input();

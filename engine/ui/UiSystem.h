@@ -23,10 +23,15 @@ class UiSystem : public System {
     /// The current engine's UI system, or null.
     static UiSystem* Current();
 
-    /// After the platform has fed this frame's input; renders after the cameras.
-    int order() const override { return RenderSystem::kOrder + 10; }
-    void BeginFrame() override;
-    void Render() override;
+    /// Pointers after the platform has fed this frame's input; canvases over the cameras.
+    FrameStages stages() const override {
+        return {FrameStage::PointerEvents, FrameStage::RenderCanvases};
+    }
+    void RunStage(FrameStage stage) override;
+    /// Lays out the canvases and dispatches this frame's pointers.
+    void DispatchPointers();
+    /// Builds the draw list and hands it to the renderer.
+    void Render();
 
     /// Whether the pointer is over a control that takes pointers. Pointer 0 is touch 0 while it is
     /// down and otherwise the mouse; other ids are touches by finger id; kMousePointerId is the

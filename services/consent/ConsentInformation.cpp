@@ -146,7 +146,7 @@ void ConsentInformation::Reset() {
     state_.Save(stateFile_);
 }
 
-void ConsentInformation::BeginFrame() {
+void ConsentInformation::DeliverQueued() {
     // A callback may queue more calls; those wait for the next frame.
     auto due = std::move(queue_);
     queue_.clear();

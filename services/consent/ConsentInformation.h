@@ -64,8 +64,10 @@ class ConsentInformation : public eng::System {
     /// Records the player's answer (from the form) and stores it.
     void RecordAnswer(bool personalisedAds);
 
+    eng::FrameStages stages() const override { return {eng::FrameStage::ServiceCallbacks}; }
+    void RunStage(eng::FrameStage) override { DeliverQueued(); }
     /// Delivers the callbacks queued by earlier calls.
-    void BeginFrame() override;
+    void DeliverQueued();
 
   private:
     void Post(std::function<void()> call) { queue_.push_back(std::move(call)); }

@@ -223,7 +223,7 @@ void PushMessaging::PollInbox() {
     }
 }
 
-void PushMessaging::BeginFrame() {
+void PushMessaging::DeliverQueued() {
     auto due = std::move(queue_);
     queue_.clear();
     for (auto& call : due) call();

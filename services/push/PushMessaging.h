@@ -52,7 +52,10 @@ class PushMessaging : public eng::System {
     /// Looks at the inbox now and delivers what is there (tests; the frame does it on its own).
     void PollInbox();
 
-    void BeginFrame() override;
+    eng::FrameStages stages() const override { return {eng::FrameStage::ServiceCallbacks}; }
+    /// Delivers the queued callbacks and looks at the inbox when its interval has passed.
+    void RunStage(eng::FrameStage) override { DeliverQueued(); }
+    void DeliverQueued();
 
   private:
     void Post(std::function<void()> call) { queue_.push_back(std::move(call)); }

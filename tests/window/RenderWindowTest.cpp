@@ -48,8 +48,8 @@ Rgb PixelAt(const Image& img, int x, int y) {
 class HandUi : public System {
   public:
     explicit HandUi(RenderSystem& r) : render_(r) {}
-    int order() const override { return RenderSystem::kOrder + 10; }
-    void Render() override { render_.SubmitUi(list); }
+    FrameStages stages() const override { return {FrameStage::RenderCanvases}; }
+    void RunStage(FrameStage) override { render_.SubmitUi(list); }
     UiDrawList list;
 
   private:

@@ -49,7 +49,7 @@ TEST_F(Translation, TheMouseIsPointerZeroWithTheOriginAtTheBottomLeft) {
     ASSERT_EQ(input.touchCount(), 1);
     EXPECT_EQ(input.GetTouch(0).fingerId, 0);
     EXPECT_EQ(input.GetTouch(0).position, Vec2(100, 700));
-    input.BeginFrame(1.0f / 60);
+    input.EndFrame(1.0f / 60);
     Mouse(PlatformEventType::MouseMove, Vec2(130, 60));
     EXPECT_EQ(input.GetTouch(0).deltaPosition, Vec2(30, -40));
     Mouse(PlatformEventType::MouseUp, Vec2(130, 60));
@@ -74,8 +74,8 @@ TEST_F(Translation, SeveralFingersAreTouchesWithMovementAndAge) {
     EXPECT_EQ(input.GetTouch(0).fingerId, 1);  // 0 is the mouse's
     EXPECT_EQ(input.GetTouch(1).fingerId, 2);
     EXPECT_EQ(input.GetTouch(1).position, Vec2(960, 360));
-    input.BeginFrame(0.1f);
-    input.BeginFrame(0.1f);
+    input.EndFrame(0.1f);
+    input.EndFrame(0.1f);
     EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Stationary);
     EXPECT_NEAR(input.GetTouch(0).deltaTime, 0.2f, 1e-6f);
     Finger(PlatformEventType::FingerMove, 77, Vec2(0.30f, 0.4f));
@@ -85,7 +85,7 @@ TEST_F(Translation, SeveralFingersAreTouchesWithMovementAndAge) {
     EXPECT_NEAR(t.deltaPosition.y, 72.0f, 1e-3f);
     EXPECT_NEAR(t.deltaTime, 0.2f, 1e-6f);
     Finger(PlatformEventType::FingerUp, 77, Vec2(0.30f, 0.4f));
-    input.BeginFrame(0.1f);
+    input.EndFrame(0.1f);
     ASSERT_EQ(input.touchCount(), 1);
     EXPECT_EQ(input.GetTouch(0).fingerId, 2);
     // The freed id is taken again by the next finger.
@@ -99,7 +99,7 @@ TEST_F(Translation, KeysGamepadButtonsResizeAndQuit) {
     k.code = 'c';
     tr.Apply(k, input);
     EXPECT_TRUE(input.GetKeyDown(99));
-    input.BeginFrame(0.016f);
+    input.EndFrame(0.016f);
     k.repeat = true;
     tr.Apply(k, input);
     EXPECT_FALSE(input.GetKeyDown(99));  // auto-repeat is no new press

@@ -279,8 +279,8 @@ TEST_F(RenderSystemTest, SubmittedUiIsRecordedAfterTheCameras) {
     struct UiStand : System {
         RenderSystem* r;
         UiDrawList* l;
-        int order() const override { return RenderSystem::kOrder + 10; }
-        void Render() override { r->SubmitUi(*l); }
+        FrameStages stages() const override { return {FrameStage::RenderCanvases}; }
+        void RunStage(FrameStage) override { r->SubmitUi(*l); }
     };
     auto ui = std::make_unique<UiStand>();
     ui->r = render;

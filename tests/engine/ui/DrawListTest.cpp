@@ -148,7 +148,8 @@ TEST_F(DrawListTest, TheRenderSystemReceivesTheListAfterItsCameras) {
     EXPECT_EQ(backend->lastFrame().ui[0].commands, 2);
     EXPECT_EQ(backend->lastFrame().ui[0].triangles, 4);
     EXPECT_EQ(backend->lastFrame().ui[0].texturedCommands, 1);
-    EXPECT_LT(render->order(), ui->order());
+    EXPECT_TRUE(render->stages().contains(FrameStage::RenderCameras));
+    EXPECT_TRUE(ui->stages().contains(FrameStage::RenderCanvases));
 }
 
 }  // namespace

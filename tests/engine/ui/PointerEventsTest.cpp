@@ -182,8 +182,8 @@ TEST_F(PointerTest, ATapWithinOneFrameStillClicks) {
     struct Feeder : System {
         InputState* in = nullptr;
         bool tap = false;
-        int order() const override { return -100; }
-        void BeginFrame() override {
+        FrameStages stages() const override { return {FrameStage::PlatformEvents}; }
+        void RunStage(FrameStage) override {
             if (!tap) return;
             in->TouchDown(3, {640, 360});
             in->TouchUp(3);

@@ -117,7 +117,7 @@ TEST_F(ConsentManagerTest, ErrorsAreLoggedAndEndTheFlow) {
         EXPECT_EQ(form, nullptr);
         loadError = error;
     });
-    elsewhere.BeginFrame();
+    elsewhere.DeliverQueued();
     EXPECT_TRUE(loadError.has_value());
 }
 

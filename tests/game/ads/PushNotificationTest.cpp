@@ -114,7 +114,7 @@ TEST_F(PushNotificationTest, WithoutADataFolderMessagingDoesNotStart) {
     svc::PushMessaging messaging(world.engine(), "");
     svc::DependencyStatus status = svc::DependencyStatus::Available;
     messaging.CheckAndFixDependenciesAsync([&](svc::DependencyStatus s) { status = s; });
-    messaging.BeginFrame();
+    messaging.DeliverQueued();
     EXPECT_EQ(status, svc::DependencyStatus::UnavailableMissing);
     EXPECT_STREQ(svc::DependencyStatusName(status), "UnavailableMissing");
 }

@@ -16,7 +16,7 @@
 
 namespace trayek::testing {
 
-void InputFeeder::BeginFrame() {
+void InputFeeder::RunStage(eng::FrameStage) {
     auto now = std::move(pending);
     pending.clear();
     for (auto& change : now) change(engine_.input());

@@ -33,8 +33,8 @@ namespace trayek::testing {
 class InputFeeder : public eng::System {
   public:
     explicit InputFeeder(eng::Engine& engine) : engine_(engine) {}
-    int order() const override { return -1000; }
-    void BeginFrame() override;
+    eng::FrameStages stages() const override { return {eng::FrameStage::PlatformEvents}; }
+    void RunStage(eng::FrameStage stage) override;
     std::vector<std::function<void(eng::InputState&)>> pending;
 
   private:

@@ -45,7 +45,7 @@ class CameraModes : public ::testing::Test {
     Transform& Rig() { return rig->transform(); }
     Transform* Bus() { return &w.bus->transform(); }
     InputState& In() { return w.engine().input(); }
-    void NewFrame() { In().BeginFrame(1.0f / 60.0f); }
+    void NewFrame() { In().EndFrame(1.0f / 60.0f); }
 
     BusTestWorld w;
     GameObject *eye = nullptr, *mirrors = nullptr, *rig = nullptr;
@@ -264,8 +264,8 @@ TEST_F(OrbitMode, CameraStaysInFrontOfAWallButNotOfTheBusItself) {
 class ScriptedInput : public System {
   public:
     explicit ScriptedInput(Engine& engine) : engine_(engine) {}
-    int order() const override { return -100; }
-    void BeginFrame() override {
+    FrameStages stages() const override { return {FrameStage::PlatformEvents}; }
+    void RunStage(FrameStage) override {
         if (queue.empty()) return;
         queue.front()(engine_.input());
         queue.pop_front();
