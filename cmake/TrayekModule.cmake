@@ -45,5 +45,11 @@ function(trayek_test target)
   # splits a list given as the ENVIRONMENT property, so only its first entry would reach a test.
   set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR
     "${CMAKE_COMMAND};-E;env;ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy;TRAYEK_SOURCE_DIR=${CMAKE_SOURCE_DIR};${T_ENV}")
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${T_LABELS}")
+  # Window tests share one X server and its pointer: one at a time, or their pointer moves land in
+  # each other's windows.
+  set(lock)
+  if("window" IN_LIST T_LABELS)
+    set(lock RESOURCE_LOCK x-display)
+  endif()
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${T_LABELS}" ${lock})
 endfunction()
