@@ -14,6 +14,13 @@
 #include "engine/store/detail/SettingsFile.h"
 
 namespace eng {
+namespace {
+
+std::string Changes(size_t count) {
+    return count == 1 ? std::string("1 change") : fmt::format("{} changes", count);
+}
+
+}  // namespace
 
 SettingsStore::SettingsStore() = default;
 
@@ -21,24 +28,57 @@ SettingsStore::SettingsStore(const std::string& path) {
     Open(path);
 }
 
-SettingsStore::~SettingsStore() = default;
+SettingsStore::~SettingsStore() {
+    Close();
+}
 
-bool SettingsStore::Open(const std::string& path) {
+void SettingsStore::Forget() {
     file_.reset();
     values_.clear();
+    readOnly_ = false;
+    unsaved_.clear();
+    unsavedDeleteAll_ = false;
+    failing_ = false;
+}
+
+bool SettingsStore::Open(const std::string& path) {
+    Close();
+    Forget();
     if (path.empty()) {
         Log::Error(
             "settings store: no file path given; settings are kept in memory only for this run");
         return false;
     }
     std::vector<SettingsFile::Row> rows;
-    file_ = SettingsFile::Open(path, rows);
+    file_ = SettingsFile::Open(path, rows, readOnly_);
     for (auto& [key, value] : rows) values_.insert_or_assign(std::move(key), std::move(value));
     return file_ != nullptr;
 }
 
+bool SettingsStore::OpenReadOnly(const std::string& path) {
+    Close();
+    Forget();
+    std::vector<SettingsFile::Row> rows;
+    if (std::string error = SettingsFile::Read(path, rows); !error.empty()) {
+        Log::Error(fmt::format(
+            "settings store: cannot read '{}' ({}); settings are kept in memory only for this run",
+            path, error));
+        return false;
+    }
+    readOnly_ = true;
+    for (auto& [key, value] : rows) values_.insert_or_assign(std::move(key), std::move(value));
+    return true;
+}
+
 void SettingsStore::Close() {
+    if (file_ && unsavedCount() > 0 && !SaveUnsaved())
+        Log::Error(fmt::format(
+            "settings store: {} could not be saved in '{}' and will be lost when the game closes",
+            Changes(unsavedCount()), file_->path()));
     file_.reset();
+    unsaved_.clear();
+    unsavedDeleteAll_ = false;
+    failing_ = false;
 }
 
 const std::string& SettingsStore::path() const {
@@ -85,7 +125,59 @@ void SettingsStore::Set(std::string_view key, SettingValue value) {
         it = values_.emplace(std::string(key), std::move(value)).first;
     else
         it->second = std::move(value);
-    if (file_) file_->Write(key, it->second);
+    Save(key);
+}
+
+std::string SettingsStore::WriteThrough(std::string_view key) {
+    auto it = values_.find(key);
+    return it == values_.end() ? file_->Delete(key) : file_->Write(key, it->second);
+}
+
+void SettingsStore::Save(std::string_view key) {
+    if (!file_) return;
+    if (unsavedCount() > 0 && !SaveUnsaved()) {
+        unsaved_.emplace(key);
+        return;
+    }
+    if (std::string error = WriteThrough(key); !error.empty()) {
+        unsaved_.emplace(key);
+        ReportFailure(fmt::format("'{}'", key), error);
+        return;
+    }
+    failing_ = false;
+}
+
+bool SettingsStore::SaveUnsaved() {
+    const size_t waiting = unsavedCount();
+    if (unsavedDeleteAll_) {
+        if (std::string error = file_->DeleteAll(); !error.empty()) {
+            ReportFailure("every key's removal", error);
+            return false;
+        }
+        unsavedDeleteAll_ = false;
+        // Keys written since the removal was kept back were removed with it.
+        for (const auto& [key, value] : values_) unsaved_.insert(key);
+    }
+    while (!unsaved_.empty()) {
+        if (std::string error = WriteThrough(*unsaved_.begin()); !error.empty()) {
+            ReportFailure(fmt::format("'{}'", *unsaved_.begin()), error);
+            return false;
+        }
+        unsaved_.erase(unsaved_.begin());
+    }
+    failing_ = false;
+    Log::Info(fmt::format("settings store: saved {} that had waited in '{}'", Changes(waiting),
+                          file_->path()));
+    return true;
+}
+
+void SettingsStore::ReportFailure(std::string_view what, const std::string& error) {
+    if (failing_) return;
+    failing_ = true;
+    Log::Error(fmt::format(
+        "settings store: cannot save {} in '{}': {}; changes are kept and saved again with the "
+        "next write",
+        what, file_->path(), error));
 }
 
 bool SettingsStore::HasKey(std::string_view key) const {
@@ -96,12 +188,20 @@ void SettingsStore::DeleteKey(std::string_view key) {
     auto it = values_.find(key);
     if (it == values_.end()) return;
     values_.erase(it);
-    if (file_) file_->Delete(key);
+    Save(key);
 }
 
 void SettingsStore::DeleteAll() {
     values_.clear();
-    if (file_) file_->DeleteAll();
+    unsaved_.clear();
+    unsavedDeleteAll_ = false;
+    if (!file_) return;
+    if (std::string error = file_->DeleteAll(); !error.empty()) {
+        unsavedDeleteAll_ = true;
+        ReportFailure("every key's removal", error);
+        return;
+    }
+    failing_ = false;
 }
 
 std::vector<std::string> SettingsStore::Keys() const {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -31,14 +32,25 @@ class SettingsStore {
 
     /// Replaces the values with those of the file at `path`, creating it when missing. A file
     /// that is not a readable store is moved aside and an empty store started. Returns false
-    /// (after one error line) when no file can be written: values then stay in memory only.
+    /// (after one error line) when no file can be written: values then stay in memory only, and
+    /// those of a file that can still be read are read (see readOnly).
     bool Open(const std::string& path);
-    /// Stops saving; the values stay readable in memory.
+    /// Replaces the values with those of the file at `path` (none when it is missing) without
+    /// creating, changing or moving any file; changes then stay in memory. False (after one error
+    /// line) when the file cannot be read.
+    bool OpenReadOnly(const std::string& path);
+    /// Stops saving, after one more try at changes that could not be saved yet; the values stay
+    /// readable in memory.
     void Close();
     /// True while every write goes to a file.
     bool persistent() const { return file_ != nullptr; }
+    /// True when the values were read from a file that this store does not write.
+    bool readOnly() const { return readOnly_; }
     /// The file written to; empty when the store is in memory only.
     const std::string& path() const;
+    /// Changes kept in memory that a failed write left unsaved; they are saved with the next
+    /// write that succeeds (or at Close).
+    size_t unsavedCount() const { return unsaved_.size() + (unsavedDeleteAll_ ? 1 : 0); }
 
     /// A key holding another kind of value reads as the default.
     int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const;
@@ -72,9 +84,23 @@ class SettingsStore {
         size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
     };
     void Set(std::string_view key, SettingValue value);
+    /// Saves the key's value (or its absence) after any unsaved changes; a failure keeps it
+    /// unsaved.
+    void Save(std::string_view key);
+    /// Writes the key's current value, or deletes it when it has none; the error or empty.
+    std::string WriteThrough(std::string_view key);
+    /// Saves every unsaved change, oldest first; false when one still fails.
+    bool SaveUnsaved();
+    /// Logs the first failure of a run of them; the next success ends the run.
+    void ReportFailure(std::string_view what, const std::string& error);
+    void Forget();
 
     std::unordered_map<std::string, SettingValue, KeyHash, std::equal_to<>> values_;
     std::unique_ptr<SettingsFile> file_;
+    bool readOnly_ = false;
+    std::set<std::string, std::less<>> unsaved_;
+    bool unsavedDeleteAll_ = false;  // runs before the keys of unsaved_
+    bool failing_ = false;
 };
 
 }  // namespace eng

@@ -1,11 +1,16 @@
 // Opens, checks and writes the settings file. A file we cannot read as our own store is moved
-// aside untouched rather than overwritten; a file we cannot write leaves the store in memory.
+// aside untouched rather than overwritten; a file we can read but not write is read without
+// touching it, and the store keeps its changes in memory.
 #include "engine/store/detail/SettingsFile.h"
 
 #include <fmt/format.h>
 #include <sqlite3.h>
+#include <stdlib.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <limits>
@@ -166,18 +171,18 @@ Problem ReadRows(sqlite3* db, const std::string& path, std::vector<SettingsFile:
     });
 }
 
-struct Opened {
+struct Attempt {
     sqlite3* db = nullptr;
     Problem problem;
 };
 
-Opened TryOpen(const std::string& path, std::vector<SettingsFile::Row>& rows) {
+Attempt TryOpen(const std::string& path, std::vector<SettingsFile::Row>& rows) {
     sqlite3* db = nullptr;
     const int rc =
         sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     auto fail = [&db](Problem p) {
         sqlite3_close(db);
-        return Opened{nullptr, std::move(p)};
+        return Attempt{nullptr, std::move(p)};
     };
     if (rc != SQLITE_OK) return fail({Fault::Access, Failure(db, rc).what});
     sqlite3_extended_result_codes(db, 1);
@@ -205,6 +210,81 @@ Opened TryOpen(const std::string& path, std::vector<SettingsFile::Row>& rows) {
         }
     }
     return {db, {}};
+}
+
+// A file: URI for `path`, so that SQLite can be asked to open it without creating anything.
+std::string FileUri(const std::string& path, const char* query) {
+    std::string uri = "file:";
+    for (const char c : path) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') ||
+            c == '/' || c == '.' || c == '-' || c == '_' || c == '~')
+            uri += c;
+        else
+            uri += fmt::format("%{:02X}", u);
+    }
+    return uri + "?" + query;
+}
+
+// Reads every row of the store at `uri` through a connection that writes nothing; `path` names
+// the store in messages.
+std::string ReadThrough(const std::string& uri, const std::string& path,
+                        std::vector<SettingsFile::Row>& rows) {
+    const size_t firstRow = rows.size();
+    sqlite3* db = nullptr;
+    const int rc =
+        sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    Problem p;
+    if (rc != SQLITE_OK) {
+        p = Failure(db, rc);
+    } else {
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, 2000);
+        bool fresh = false;
+        p = CheckIntegrity(db);
+        if (!p) p = CheckSchema(db, fresh);
+        if (!p && !fresh) p = ReadRows(db, path, rows);
+    }
+    sqlite3_close(db);
+    if (p) rows.resize(firstRow);
+    return p.what;
+}
+
+// A journal that cannot be read in place (no shared-memory index beside it, or one we cannot use)
+// is read from a private copy of the file and its journal.
+std::string ReadFromCopy(const std::string& path, std::vector<SettingsFile::Row>& rows) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path base = fs::temp_directory_path(ec);
+    std::string pattern = ((ec ? fs::path("/tmp") : base) / "trayek-settings-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr)
+        return fmt::format("no private copy can be made: {}", std::strerror(errno));
+    const fs::path copy = fs::path(pattern) / "settings.db";
+    std::string error;
+    fs::copy_file(path, copy, ec);
+    if (!ec) fs::copy_file(path + "-wal", copy.string() + "-wal", ec);
+    if (ec)
+        error = fmt::format("no private copy can be made: {}", ec.message());
+    else
+        error = ReadThrough(FileUri(copy.string(), "mode=ro"), path, rows);
+    fs::remove_all(pattern, ec);
+    return error;
+}
+
+// Why the store file at `path` is known to be unwritable, or empty.
+std::string WhyReadOnly(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return {};
+    if (access(path.c_str(), W_OK) == 0) return {};
+    return errno == EROFS ? "the file system is read-only" : "the file is read-only";
+}
+
+// The journal files are made beside the store, so a folder we cannot write stops every write.
+std::string WhyFolderReadOnly(const std::string& path) {
+    std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (folder.empty()) folder = ".";
+    if (access(folder.c_str(), W_OK) == 0) return {};
+    return errno == EROFS ? "the file system is read-only" : "the folder is read-only";
 }
 
 std::string AsideName(const std::string& path) {
@@ -239,9 +319,33 @@ std::string MoveAside(const std::string& path, const std::string& aside) {
 
 }  // namespace
 
-std::unique_ptr<SettingsFile> SettingsFile::Open(const std::string& path, std::vector<Row>& rows) {
+std::string SettingsFile::Read(const std::string& path, std::vector<Row>& rows) {
+    std::error_code ec;
+    const bool exists = std::filesystem::exists(path, ec);
+    if (ec) return ec.message();
+    if (!exists) return {};
+    // Without a journal the file alone holds every value, and SQLite reads it as immutable without
+    // making a lock file beside it. A journal is read through SQLite's index of it where there is
+    // one, else (making one would add a file) from a private copy.
+    if (!std::filesystem::exists(path + "-wal", ec))
+        return ReadThrough(FileUri(path, "mode=ro&immutable=1"), path, rows);
+    if (!std::filesystem::exists(path + "-shm", ec)) return ReadFromCopy(path, rows);
+    std::string error = ReadThrough(FileUri(path, "mode=ro"), path, rows);
+    if (!error.empty()) error = ReadFromCopy(path, rows);
+    return error;
+}
+
+std::unique_ptr<SettingsFile> SettingsFile::Open(const std::string& path, std::vector<Row>& rows,
+                                                 bool& readOnly) {
+    readOnly = false;
     const size_t firstRow = rows.size();
-    Opened opened = TryOpen(path, rows);
+    Attempt opened;
+    // Opening a read-only file for writing would still leave SQLite's index file beside it.
+    const std::string fileReadOnly = WhyReadOnly(path);
+    if (!fileReadOnly.empty())
+        opened.problem = {Fault::Access, fileReadOnly};
+    else
+        opened = TryOpen(path, rows);
     if (opened.problem.fault == Fault::Content) {
         rows.resize(firstRow);
         const std::string aside = AsideName(path);
@@ -259,6 +363,25 @@ std::unique_ptr<SettingsFile> SettingsFile::Open(const std::string& path, std::v
         opened = TryOpen(path, rows);
     }
     if (opened.problem) {
+        rows.resize(firstRow);
+        std::error_code ec;
+        if (std::filesystem::exists(path, ec)) {
+            std::string why = fileReadOnly.empty() ? WhyFolderReadOnly(path) : fileReadOnly;
+            if (why.empty()) why = opened.problem.what;
+            if (std::string error = Read(path, rows); !error.empty()) {
+                Log::Error(fmt::format(
+                    "settings store: cannot write '{}' ({}) nor read it ({}); it is left "
+                    "untouched and settings are kept in memory only for this run",
+                    path, why, error));
+                return nullptr;
+            }
+            readOnly = true;
+            Log::Error(fmt::format(
+                "settings store: cannot write '{}' ({}); its settings are read, but changes are "
+                "kept only until the game closes",
+                path, why));
+            return nullptr;
+        }
         Log::Error(fmt::format(
             "settings store: cannot write '{}' ({}); settings are kept in memory only for this run",
             path, opened.problem.what));
@@ -298,7 +421,7 @@ SettingsFile::~SettingsFile() {
     sqlite3_close(db_);
 }
 
-bool SettingsFile::Write(std::string_view key, const SettingValue& value) {
+std::string SettingsFile::Write(std::string_view key, const SettingValue& value) {
     sqlite3_bind_text(upsert_, 1, key.data() != nullptr ? key.data() : "",
                       static_cast<int>(key.size()), SQLITE_STATIC);
     sqlite3_bind_int(upsert_, 2, static_cast<int>(value.index()));
@@ -313,31 +436,17 @@ bool SettingsFile::Write(std::string_view key, const SettingValue& value) {
         const auto& s = std::get<std::string>(value);
         sqlite3_bind_text(upsert_, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
     }
-    if (std::string error = Run(upsert_); !error.empty()) {
-        Log::Error(fmt::format("settings store: cannot save '{}' in '{}': {}", key, path_, error));
-        return false;
-    }
-    return true;
+    return Run(upsert_);
 }
 
-bool SettingsFile::Delete(std::string_view key) {
+std::string SettingsFile::Delete(std::string_view key) {
     sqlite3_bind_text(deleteOne_, 1, key.data() != nullptr ? key.data() : "",
                       static_cast<int>(key.size()), SQLITE_STATIC);
-    if (std::string error = Run(deleteOne_); !error.empty()) {
-        Log::Error(
-            fmt::format("settings store: cannot delete '{}' in '{}': {}", key, path_, error));
-        return false;
-    }
-    return true;
+    return Run(deleteOne_);
 }
 
-bool SettingsFile::DeleteAll() {
-    if (std::string error = Run(deleteAll_); !error.empty()) {
-        Log::Error(
-            fmt::format("settings store: cannot delete every key in '{}': {}", path_, error));
-        return false;
-    }
-    return true;
+std::string SettingsFile::DeleteAll() {
+    return Run(deleteAll_);
 }
 
 std::string SettingsFile::Run(sqlite3_stmt* statement) {

@@ -20,19 +20,23 @@ class SettingsFile {
 
     /// Opens or creates the store file at `path` and appends its rows to `rows`. A file that is
     /// not a settings store of ours is moved aside and replaced by an empty one. Returns nullptr
-    /// (after one error line) when no file can be written; `rows` then holds what could be read.
-    static std::unique_ptr<SettingsFile> Open(const std::string& path, std::vector<Row>& rows);
+    /// (after one error line) when no file can be written; an existing file is then still read
+    /// without writing anything, and `readOnly` says whether that worked.
+    static std::unique_ptr<SettingsFile> Open(const std::string& path, std::vector<Row>& rows,
+                                              bool& readOnly);
+    /// Appends the rows of the store file at `path` to `rows` without creating, changing or
+    /// moving any file. The error, empty when every row was read (a missing file has no rows).
+    static std::string Read(const std::string& path, std::vector<Row>& rows);
 
     ~SettingsFile();
     SettingsFile(const SettingsFile&) = delete;
     SettingsFile& operator=(const SettingsFile&) = delete;
 
-    /// Inserts or replaces one key; false (after an error line) when the write failed.
-    bool Write(std::string_view key, const SettingValue& value);
-    /// Removes one key; false (after an error line) when the write failed.
-    bool Delete(std::string_view key);
-    /// Removes every key; false (after an error line) when the write failed.
-    bool DeleteAll();
+    /// Inserts or replaces one key. Like the others below, returns why the write failed, or an
+    /// empty string once it is saved.
+    std::string Write(std::string_view key, const SettingValue& value);
+    std::string Delete(std::string_view key);
+    std::string DeleteAll();
     const std::string& path() const { return path_; }
 
   private:

@@ -1,5 +1,6 @@
 // Files the store cannot use: damaged or foreign files are kept aside byte for byte and replaced
 // by an empty store; files or folders it cannot write leave the store working in memory.
+#include <signal.h>
 #include <sqlite3.h>
 
 #include <random>
@@ -10,7 +11,6 @@
 using namespace eng;
 using storetest::FilesStartingWith;
 using storetest::ReadBytes;
-using storetest::RunUnprivileged;
 using storetest::TempDirTest;
 using storetest::WriteBytes;
 
@@ -175,7 +175,8 @@ TEST_F(SettingsStoreUnwritable, AReadOnlyFolderGivesAnErrorAndAStoreInMemory) {
     const std::filesystem::path locked = dir / "locked";
     std::filesystem::create_directory(locked);
     chmod(locked.c_str(), 0555);
-    const std::string failure = RunUnprivileged([&]() -> std::string {
+    EXPECT_UNPRIVILEGED_CHECK_PASSES([&]() -> std::string {
+        if (access(locked.c_str(), W_OK) == 0) return "skip: file modes do not stop this user";
         ScopedLogCapture childLog;
         const std::string path = (locked / "settings.db").string();
         SettingsStore store;
@@ -187,32 +188,149 @@ TEST_F(SettingsStoreUnwritable, AReadOnlyFolderGivesAnErrorAndAStoreInMemory) {
         if (!std::filesystem::is_empty(locked)) return "something was written into the folder";
         return {};
     });
-    EXPECT_EQ(failure, "");
 }
 
-// A store file the game may read but not write: its values are served, nothing is lost or moved.
-TEST_F(SettingsStoreUnwritable, AReadOnlyFileIsReadButNotTouched) {
-    {
-        SettingsStore store(File());
+// How a store file may be found on disk: closed cleanly, or left with its journal by a game that
+// was killed (with or without SQLite's index of the journal beside it).
+enum class Leftover { None, Journal, JournalWithoutIndex };
+
+// Writes Currency 12345 and Origin "Tiga" into `path`, leaving the files as `leftover` says.
+void WriteSavedStore(const std::string& path, Leftover leftover) {
+    if (leftover == Leftover::None) {
+        SettingsStore store(path);
         store.SetInt("Currency", 12345);
         store.SetString("Origin", "Tiga");
+        return;
     }
+    const pid_t child = fork();
+    if (child == 0) {
+        SettingsStore store(path);
+        store.SetInt("Currency", 12345);
+        store.SetString("Origin", "Tiga");
+        raise(SIGKILL);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(std::filesystem::exists(path + "-wal"));
+    if (leftover == Leftover::JournalWithoutIndex) std::filesystem::remove(path + "-shm");
+}
+
+struct LeftoverCase {
+    const char* what;
+    Leftover leftover;
+};
+const LeftoverCase kLeftovers[] = {
+    {"a store closed cleanly", Leftover::None},
+    {"a store left with its journal", Leftover::Journal},
+    {"a store left with its journal but no index", Leftover::JournalWithoutIndex},
+};
+
+// The store's own read-only open reads every value, touches no file, and keeps changes in memory.
+TEST_F(SettingsStoreUnwritable, AReadOnlyOpenReadsEverythingAndTouchesNothing) {
+    for (const auto& c : kLeftovers) {
+        SCOPED_TRACE(c.what);
+        WriteSavedStore(File(), c.leftover);
+        const auto before = storetest::FolderContents(dir);
+        SettingsStore store;
+        EXPECT_TRUE(store.OpenReadOnly(File()));
+        EXPECT_TRUE(store.readOnly());
+        EXPECT_FALSE(store.persistent());
+        EXPECT_EQ(store.GetInt("Currency"), 12345);
+        EXPECT_EQ(store.GetString("Origin"), "Tiga");
+        store.SetInt("Currency", 1);
+        store.DeleteKey("Origin");
+        EXPECT_EQ(store.GetInt("Currency"), 1);
+        store.Close();
+        EXPECT_EQ(storetest::FolderContents(dir), before);
+        EXPECT_EQ(log.Count(LogLevel::Error), 0);
+        for (const auto& f : FilesStartingWith(dir, "settings.db")) std::filesystem::remove(f);
+    }
+}
+
+TEST_F(SettingsStoreUnwritable, AReadOnlyOpenOfAMissingFileIsEmptyAndOfADamagedOneFails) {
+    SettingsStore store;
+    EXPECT_TRUE(store.OpenReadOnly(File()));
+    EXPECT_EQ(store.size(), 0u);
+    EXPECT_TRUE(std::filesystem::is_empty(dir));
+
+    const std::string garbage = RandomBytes(8192, 5);
+    WriteBytes(File(), garbage);
+    EXPECT_FALSE(store.OpenReadOnly(File()));
+    EXPECT_FALSE(store.readOnly());
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains("cannot read '" + File() + "'"));
+    EXPECT_EQ(ReadBytes(File()), garbage);
+    EXPECT_EQ(FilesStartingWith(dir, "settings.db").size(), 1u);
+}
+
+// A store file the game may read but not write: its values are served, nothing is lost or moved,
+// and one line says that changes are not kept.
+TEST_F(SettingsStoreUnwritable, AReadOnlyFileIsReadButNotTouched) {
+    WriteSavedStore(File(), Leftover::None);
     chmod(File().c_str(), 0444);
-    const std::string bytes = ReadBytes(File());
-    const std::string failure = RunUnprivileged([&]() -> std::string {
+    const auto before = storetest::FolderContents(dir);
+    EXPECT_UNPRIVILEGED_CHECK_PASSES([&]() -> std::string {
+        if (access(File().c_str(), W_OK) == 0) return "skip: file modes do not stop this user";
         ScopedLogCapture childLog;
         SettingsStore store;
         if (store.Open(File())) return "a read-only file was opened for writing";
+        if (!store.readOnly()) return "the store does not say it was read only";
         if (childLog.Count(LogLevel::Error) != 1) return "expected one error line";
         if (!childLog.Contains("read-only")) return "the error does not say why";
+        if (!childLog.Contains("kept only until the game closes"))
+            return "the error does not say that changes are not kept";
         if (store.GetInt("Currency") != 12345 || store.GetString("Origin") != "Tiga")
             return "the saved values were not loaded";
         store.SetInt("Currency", 1);
+        if (store.GetInt("Currency") != 1) return "a change was not kept in memory";
         return {};
     });
-    EXPECT_EQ(failure, "");
-    EXPECT_EQ(ReadBytes(File()), bytes);
-    EXPECT_TRUE(FilesStartingWith(dir, "settings.db.broken-").empty());
+    EXPECT_EQ(storetest::FolderContents(dir), before);
+}
+
+// A read-only data folder (a read-only mount, or another user's folder) still gives the player
+// every saved setting, however the last run left the files. (Journal files the player may write
+// are used as they are, so those cases make the files read-only too.)
+TEST_F(SettingsStoreUnwritable, AStoreInAReadOnlyFolderIsRead) {
+    const std::filesystem::path locked = dir / "locked";
+    const std::string path = (locked / "settings.db").string();
+    struct Case {
+        LeftoverCase leftover;
+        bool filesReadOnly;
+    };
+    const Case cases[] = {
+        {kLeftovers[0], false},
+        {kLeftovers[0], true},
+        {kLeftovers[1], true},
+        {kLeftovers[2], true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.leftover.what) + (c.filesReadOnly ? ", files read-only" : ""));
+        std::filesystem::create_directory(locked);
+        WriteSavedStore(path, c.leftover.leftover);
+        for (const auto& f : FilesStartingWith(locked, "settings.db"))
+            chmod(f.c_str(), c.filesReadOnly ? 0444 : 0666);
+        chmod(locked.c_str(), 0555);
+        const auto before = storetest::FolderContents(locked);
+        EXPECT_UNPRIVILEGED_CHECK_PASSES([&]() -> std::string {
+            if (access(locked.c_str(), W_OK) == 0) return "skip: file modes do not stop this user";
+            ScopedLogCapture childLog;
+            SettingsStore store;
+            if (store.Open(path)) return "a file in a read-only folder was opened for writing";
+            if (store.GetInt("Currency") != 12345 || store.GetString("Origin") != "Tiga")
+                return "the saved values were not loaded";
+            if (childLog.Count(LogLevel::Error) != 1) return "expected one error line";
+            if (!childLog.Contains(c.filesReadOnly ? "the file is read-only"
+                                                   : "the folder is read-only"))
+                return "the error does not say why";
+            store.SetString("Origin", "Dua");
+            if (store.GetString("Origin") != "Dua") return "a change was not kept in memory";
+            return {};
+        });
+        EXPECT_EQ(storetest::FolderContents(locked), before);
+        chmod(locked.c_str(), 0755);
+        std::filesystem::remove_all(locked);
+    }
 }
 
 TEST_F(SettingsStoreUnwritable, AnEmptyPathGivesAnErrorAndAStoreInMemory) {

@@ -1,11 +1,15 @@
 // Shared helpers of the settings store tests: a temporary folder per test, file bytes, and a way
 // to run a check without root's right to write everywhere.
 #pragma once
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -63,18 +67,20 @@ class TempDirTest : public ::testing::Test {
     eng::ScopedLogCapture log;
 };
 
-/// Runs `check` in a child process as an unprivileged user (when we are root, whom file modes do
-/// not stop), so that permission checks mean the same for everyone. `check` returns an empty
-/// string on success or what went wrong.
-inline std::string RunUnprivileged(const std::function<std::string()>& check) {
+/// Runs `check` in a child process and returns what it reports: empty on success, else what went
+/// wrong. With `unprivileged`, the child first becomes an ordinary user (when we are root, whom
+/// file modes do not stop); a check that cannot run there reports "skip: why".
+inline std::string RunInChild(const std::function<std::string()>& check,
+                              bool unprivileged = false) {
     int fds[2];
     if (pipe(fds) != 0) return "pipe failed";
     const pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
         std::string result;
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
-            result = "cannot drop root";
+        if (unprivileged && geteuid() == 0 &&
+            (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+            result = "skip: this root cannot become an ordinary user";
         else
             result = check();
         if (result.empty()) result = "ok";
@@ -90,8 +96,49 @@ inline std::string RunUnprivileged(const std::function<std::string()>& check) {
     close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    if (!WIFEXITED(status)) return "the check crashed";
+    if (!WIFEXITED(status) && result.empty()) return "the check crashed";
     return result == "ok" ? std::string() : result;
+}
+
+inline std::string RunUnprivileged(const std::function<std::string()>& check) {
+    return RunInChild(check, true);
+}
+
+/// Runs `check` as an ordinary user and fails or skips the test on what it reports.
+#define EXPECT_UNPRIVILEGED_CHECK_PASSES(check)                                   \
+    do {                                                                          \
+        const std::string failure_ = storetest::RunUnprivileged(check);           \
+        if (failure_.rfind("skip: ", 0) == 0) GTEST_SKIP() << failure_.substr(6); \
+        EXPECT_EQ(failure_, "");                                                  \
+    } while (false)
+
+/// Every file in `dir` with its size and a digest of its bytes, to show that nothing was created,
+/// changed or removed. SQLite's shared-memory index of a journal ("-shm") is listed by name only:
+/// any reader of the journal may update it.
+inline std::vector<std::string> FolderContents(const fs::path& dir) {
+    std::vector<std::string> contents;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, "-shm") == 0) {
+            contents.push_back(name);
+            continue;
+        }
+        const std::string bytes = ReadBytes(entry.path());
+        contents.push_back(name + " " + std::to_string(bytes.size()) + " bytes, digest " +
+                           std::to_string(std::hash<std::string>{}(bytes)));
+    }
+    std::sort(contents.begin(), contents.end());
+    return contents;
+}
+
+/// A file-size limit for this process, as a full disk is to every write beyond it. Writes past
+/// the limit fail with EFBIG instead of raising SIGXFSZ.
+inline void LimitFileSize(rlim_t bytes) {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = bytes == RLIM_INFINITY ? limit.rlim_max : std::min(bytes, limit.rlim_max);
+    setrlimit(RLIMIT_FSIZE, &limit);
 }
 
 }  // namespace storetest
