@@ -1,10 +1,15 @@
-// Settings store costs: a read that finds its key, a read that misses, and a write-through.
+// Settings store costs: a read that finds its key, a read that misses, and a write-through. The
+// write-through is also timed one write at a time, because a frame feels the slowest write, not
+// the average one.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
@@ -86,5 +91,29 @@ void BM_WriteStringToFile(benchmark::State& state) {
     for (auto _ : state) t.store.SetString("Setir", words[++i & 1]);
 }
 BENCHMARK(BM_WriteStringToFile);
+
+// 100,000 money changes, each timed on its own: the median, the rare slow ones and the slowest.
+void BM_EveryWriteTimed(benchmark::State& state) {
+    const size_t writes = static_cast<size_t>(state.range(0));
+    std::vector<double> micros(writes);
+    for (auto _ : state) {
+        TempStore t;
+        for (size_t i = 0; i < writes; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            t.store.SetInt("Currency", static_cast<int32_t>(i));
+            const auto end = std::chrono::steady_clock::now();
+            micros[i] = std::chrono::duration<double, std::micro>(end - start).count();
+        }
+    }
+    std::sort(micros.begin(), micros.end());
+    auto at = [&](double q) {
+        return micros[static_cast<size_t>(q * static_cast<double>(writes - 1))];
+    };
+    state.counters["median_us"] = at(0.5);
+    state.counters["p99_us"] = at(0.99);
+    state.counters["p999_us"] = at(0.999);
+    state.counters["max_us"] = micros.back();
+}
+BENCHMARK(BM_EveryWriteTimed)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
