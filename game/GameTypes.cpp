@@ -2,6 +2,7 @@
 #include "game/GameTypes.h"
 
 #include "game/ads/AdsTypes.h"
+#include "game/ambience/AmbienceTypes.h"
 #include "game/camera/CameraTypes.h"
 #include "game/common/CommonTypes.h"
 #include "game/frontend/FrontendTypes.h"
@@ -27,6 +28,7 @@ void RegisterGameTypes() {
     RegisterGpsTypes();
     RegisterAdsTypes();
     RegisterTerrainTypes();
+    RegisterAmbienceTypes();
 }
 
 }  // namespace trayek

@@ -1,0 +1,12 @@
+// Standing chickens: random idle animations, entered at random points of their cycles.
+#pragma once
+#include "game/ambience/StandingAnimal.h"
+
+namespace trayek {
+
+class ChickenController : public StandingAnimal {
+  public:
+    static void Register();
+};
+
+}  // namespace trayek
