@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
 #include "game/frontend/PartLookup.h"
+#include "game/frontend/VehicleCamber.h"
 #include "game/frontend/VehicleDoors.h"
 #include "game/frontend/VehicleLamp.h"
 #include "game/frontend/VehicleView.h"
@@ -50,11 +51,19 @@ eng::GameObject* AssembleBus(ModelKit& kit, int carID, const BusModelLayout& lay
     lamp->LampuStroboOff = kit.Get<eng::Material>(asset::StrobeOff);
     lamp->LampuStroboOn = kit.Get<eng::Material>(asset::StrobeOn);
     view->carID = carID;
+    auto* camber = root->GetComponent<VehicleCamber>();
+    camber->carID = carID;
+    PartLookup tuning(*camber, "VehicleCamber");
+    tuning.Object(kAirSusPivot, camber->AirSus);
+    tuning.Object(kCamberPivots[0], camber->WheelFL);
+    tuning.Object(kCamberPivots[1], camber->WheelFR);
+    tuning.Object(kCamberPivots[2], camber->WheelRL);
+    tuning.Object(kCamberPivots[3], camber->WheelRR);
     view->viewDistance = 18.0f;
     view->viewHeight = 6.0f;
 
-    eng::Transform* riders = root->transform().Find("PenumpangPoint");
-    eng::Transform* goods = root->transform().Find("BarangPoint");
+    eng::Transform* riders = root->transform().FindDeep("PenumpangPoint");
+    eng::Transform* goods = root->transform().FindDeep("BarangPoint");
     root->GetComponent<PenumpangManager>()->pickupPoint = riders ? &riders->gameObject() : nullptr;
     root->GetComponent<PickupManager>()->pickupPoint = goods ? &goods->gameObject() : nullptr;
     return root;

@@ -15,6 +15,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Light.h"
 #include "game/common/Tags.h"
+#include "game/frontend/VehicleCamber.h"
 #include "game/frontend/VehicleDoors.h"
 #include "game/frontend/VehicleLamp.h"
 #include "game/frontend/VehicleView.h"
@@ -49,7 +50,7 @@ void AddBody(ModelKit& kit, eng::GameObject* root, const BusModelLayout& layout,
     const pkg::BusChassisPlan& c = layout.chassis;
     eng::GameObject* body = kit.Empty("Body", root);
     const float midY = 0.5f * (f.bottom + f.top);
-    kit.Solid("Kabin", body, Box, BusPaint, {0, midY, 0}, {c.width, c.height, c.length});
+    kit.Solid("Kabin", body, Box, layout.paint, {0, midY, 0}, {c.width, c.height, c.length});
     kit.Solid("KacaDepan", body, Box, Glass, {0, f.top - 0.95f, f.halfLength + 0.01f},
               {c.width - 0.2f, 1.3f, 0.04f});
     kit.Solid("KacaBelakang", body, Box, Glass, {0, f.top - 0.8f, -f.halfLength - 0.01f},
@@ -78,9 +79,13 @@ void AddTyres(ModelKit& kit, eng::GameObject* root) {
     for (const char* name : tyres) {
         eng::Transform* tyre = root->transform().Find(name);
         if (!tyre) continue;  // a four-wheel bus has no second rear axle
-        // The tyre object takes the wheel's pose every step; the mesh lies across it.
-        kit.Solid(std::string("Ban") + (name + 5), &tyre->gameObject(), asset::Cylinder,
-                  asset::Tyre, Vec3(0.0f), {1.0f, 0.32f, 1.0f}, {0, 0, 90});
+        // The tyre object takes the wheel's pose every step, so the camber turns a pivot of its
+        // own below it (the second rear axle follows no tuning); the mesh lies across it.
+        eng::GameObject* holder = &tyre->gameObject();
+        for (int i = 0; i < 4; ++i)
+            if (std::string(name) == tyres[i]) holder = kit.Empty(kCamberPivots[i], holder);
+        kit.Solid(std::string("Ban") + (name + 5), holder, asset::Cylinder, asset::Tyre, Vec3(0.0f),
+                  {1.0f, 0.32f, 1.0f}, {0, 0, 90});
     }
 }
 
@@ -127,7 +132,7 @@ void AddDoors(ModelKit& kit, eng::GameObject* root, const BusModelLayout& layout
     }
     eng::GameObject* hatch =
         kit.Empty("Pintu_Mesin", root, {0, f.bottom + 1.3f, -f.halfLength - 0.04f});
-    kit.Solid("TutupMesin", hatch, Box, BusPaint, {0, -0.5f, 0}, {2.1f, 1.0f, 0.04f});
+    kit.Solid("TutupMesin", hatch, Box, layout.paint, {0, -0.5f, 0}, {2.1f, 1.0f, 0.04f});
     eng::GameObject* bay =
         kit.Empty("Pintu_Bagasi", root, {-f.halfWidth - 0.04f, f.bottom + 0.8f, -0.8f});
     kit.Solid("TutupBagasi", bay, Box, Trim, {0, -0.3f, 0}, {0.04f, 0.6f, 3.0f});
@@ -218,6 +223,19 @@ void AddSounds(ModelKit& kit, eng::GameObject* root, const Frame& f) {
     sound->brakeClip = kit.Get<eng::AudioClip>(BrakeRelease);
 }
 
+// Everything that is body rides on one pivot, which the air-suspension tuning raises and
+// lowers; the running gear, the collider, the driver's eye and the light sources stay put.
+void AddAirSuspension(ModelKit& kit, eng::GameObject* root) {
+    eng::GameObject* pivot = kit.Empty(kAirSusPivot, root);
+    const char* riders[] = {"Body",        "Lampu",        "Pintu_Kiri", "Pintu_Kanan",
+                            "Pintu_Mesin", "Pintu_Bagasi", "wiper-kiri", "wiper-kanan",
+                            "Setir",       "SpionSet",     "Waypoint",   "PenumpangPoint",
+                            "BarangPoint"};
+    for (const char* name : riders)
+        if (eng::Transform* part = root->transform().Find(name))
+            part->SetParent(&pivot->transform(), false);
+}
+
 }  // namespace
 
 eng::GameObject* BuildBusModel(ModelKit& kit, const BusModelLayout& layout) {
@@ -233,12 +251,14 @@ eng::GameObject* BuildBusModel(ModelKit& kit, const BusModelLayout& layout) {
     AddSounds(kit, root, f);
     kit.Empty("PenumpangPoint", root, {0, layout.floorHeight, 0});
     kit.Empty("BarangPoint", root, {0, f.bottom + 0.3f, -f.halfLength + 2.5f});
+    AddAirSuspension(kit, root);
 
     root->AddComponent<CarInput>();
     root->AddComponent<VehicleLamp>();
     root->AddComponent<VehicleDoors>();
     root->AddComponent<VehicleWiper>();
     root->AddComponent<VehicleView>();
+    root->AddComponent<VehicleCamber>();
     root->AddComponent<PenumpangManager>();
     root->AddComponent<PickupManager>();
     root->AddComponent<KapalManager>();

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "content/BusAssembly.h"
+#include "content/BusLineup.h"
 #include "content/ContentAssets.h"
 #include "content/DrivingScene.h"
 #include "content/FinishMarker.h"
@@ -90,9 +91,11 @@ bool BuildDrivingContent(eng::Engine& engine, const std::string& contentDir) {
     eng::Scene* workshop = engine.CreateScene("Bengkel");
     {
         ModelKit kit(engine, workshop);
-        BusModelLayout bus;
-        bus.chassis.name = "Bus0";
-        templates.bus = out.Template(AssembleBus(kit, 0, bus));
+        // One bus at a time: the assembly looks its parts up by name.
+        const std::vector<BusOffer> lineup = BusLineup();
+        for (size_t i = 0; i < lineup.size(); ++i)
+            templates.buses.push_back(
+                out.Template(AssembleBus(kit, static_cast<int>(i), lineup[i].layout)));
         templates.stopKiri =
             out.Template(BuildPassengerStop(kit, {"HalteKiri", LajurTraffic::LajurKiri}));
         templates.stopKanan =

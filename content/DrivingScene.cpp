@@ -66,7 +66,7 @@ void BuildDrivingScene(ModelKit& kit, const DrivingTemplates& templates,
     eng::GameObject* trip = kit.Empty("GameManager", nullptr);
     trip->SetTag(tag::GameController);
     auto* gm = trip->AddComponent<GameManager>();
-    gm->Vehicle = {templates.bus};
+    gm->Vehicle = templates.buses;
     gm->finishObject = templates.finish;
     gm->PenumpangKiri = templates.stopKiri;
     gm->PenumpangKanan = templates.stopKanan;

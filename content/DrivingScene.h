@@ -4,6 +4,7 @@
 // are templates that the trip controller places.
 #pragma once
 #include <memory>
+#include <vector>
 
 namespace eng {
 class Template;
@@ -24,7 +25,7 @@ struct DrivingSceneLayout {
 
 /// The templates the scene's trip controller refers to (by name in the file).
 struct DrivingTemplates {
-    std::shared_ptr<eng::Template> bus;
+    std::vector<std::shared_ptr<eng::Template>> buses;  // by bus number
     std::shared_ptr<eng::Template> stopKiri;
     std::shared_ptr<eng::Template> stopKanan;
     std::shared_ptr<eng::Template> finish;

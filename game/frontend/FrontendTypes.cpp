@@ -1,6 +1,15 @@
 // The list of front-end component types.
 #include "game/frontend/FrontendTypes.h"
 
+#include "game/frontend/Arrow.h"
+#include "game/frontend/CamberManager.h"
+#include "game/frontend/CityManager.h"
+#include "game/frontend/ContentManager.h"
+#include "game/frontend/FinishManager.h"
+#include "game/frontend/MapManager.h"
+#include "game/frontend/MemoriManager.h"
+#include "game/frontend/MenuManager.h"
+#include "game/frontend/VehicleCamber.h"
 #include "game/frontend/VehicleDoors.h"
 #include "game/frontend/VehicleLamp.h"
 #include "game/frontend/VehicleView.h"
@@ -13,6 +22,15 @@ void RegisterFrontendTypes() {
     VehicleDoors::Register();
     VehicleWiper::Register();
     VehicleView::Register();
+    VehicleCamber::Register();
+    CamberManager::Register();
+    MenuManager::Register();
+    MapManager::Register();
+    MemoriManager::Register();
+    CityManager::Register();
+    ContentManager::Register();
+    FinishManager::Register();
+    Arrow::Register();
 }
 
 }  // namespace trayek

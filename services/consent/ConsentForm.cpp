@@ -12,7 +12,7 @@
 #include "engine/ui/UiImage.h"
 #include "services/consent/ConsentInformation.h"
 
-namespace svc {
+namespace consent {
 
 namespace {
 
@@ -108,4 +108,4 @@ void ConsentForm::Answer(bool personalisedAds) {
     if (dismissed) dismissed(std::nullopt);
 }
 
-}  // namespace svc
+}  // namespace consent

@@ -13,7 +13,7 @@
 #include "engine/core/Log.h"
 #include "services/consent/ConsentForm.h"
 
-namespace svc {
+namespace consent {
 
 namespace {
 
@@ -153,4 +153,4 @@ void ConsentInformation::DeliverQueued() {
     for (auto& call : due) call();
 }
 
-}  // namespace svc
+}  // namespace consent

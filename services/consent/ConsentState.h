@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-namespace svc {
+namespace consent {
 
 class ConsentState {
   public:
@@ -28,4 +28,4 @@ class ConsentState {
     static std::string NewDeviceId();
 };
 
-}  // namespace svc
+}  // namespace consent

@@ -15,6 +15,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
+#include "engine/store/PlayerPrefs.h"
+#include "game/frontend/VehicleCamber.h"
 #include "game/frontend/VehicleDoors.h"
 #include "game/frontend/VehicleLamp.h"
 #include "game/frontend/VehicleView.h"
@@ -32,6 +34,8 @@
 namespace trayek::testing {
 namespace {
 
+using eng::PlayerPrefs;
+
 std::string Slurp(const std::filesystem::path& p) {
     std::ifstream in(p);
     std::stringstream s;
@@ -44,7 +48,8 @@ class BuiltContentTest : public ::testing::Test {
     BuiltContentTest() {
         EXPECT_TRUE(BuildContentInto(world.contentDir()));
         content::RegisterContentAssets(world.engine());
-        EXPECT_EQ(world.scenes().LoadTemplates((world.contentDir() / "templates").string()), 4);
+        // Three buses, two stops and the finish gate.
+        EXPECT_EQ(world.scenes().LoadTemplates((world.contentDir() / "templates").string()), 6);
     }
 
     // A copy of a written template, as the driving scene makes it.
@@ -135,6 +140,35 @@ TEST_F(BuiltContentTest, TheBusArrivesFullyWiredWithItsLightsWiperSoundAndMirror
     ASSERT_NE(riders, nullptr);
     EXPECT_TRUE(inBus(riders->pickupPoint));
     EXPECT_EQ(world.ErrorCount(), 0);
+}
+
+TEST_F(BuiltContentTest, EveryBusCarriesItsNumberAndTheTuningPivotsAtRest) {
+    for (int id = 0; id < 3; ++id) {
+        PlayerPrefs::SetFloat("CamberFL" + std::to_string(id), 2.0f + static_cast<float>(id));
+        PlayerPrefs::SetFloat("AirSus" + std::to_string(id), 0.1f);
+        eng::GameObject* bus =
+            Copy("Bus" + std::to_string(id), eng::Vec3(40.0f * static_cast<float>(id), 0, 0));
+        ASSERT_NE(bus, nullptr) << id;
+        auto* view = bus->GetComponent<VehicleView>();
+        auto* camber = bus->GetComponent<VehicleCamber>();
+        ASSERT_TRUE(view && camber) << id;
+        EXPECT_EQ(view->carID, id);
+        EXPECT_EQ(camber->carID, id);
+        eng::GameObject* parts[] = {camber->WheelFL, camber->WheelFR, camber->WheelRL,
+                                    camber->WheelRR, camber->AirSus};
+        for (eng::GameObject* p : parts) {
+            ASSERT_NE(p, nullptr) << id;
+            EXPECT_TRUE(p->transform().IsChildOf(bus->transform())) << id;
+        }
+        // The saved tuning is what the bus wears from the moment it exists.
+        EXPECT_NEAR(camber->WheelFL->transform().localEulerAngles().z,
+                    2.0f + static_cast<float>(id), 1e-3f);
+        EXPECT_NEAR(camber->AirSus->transform().localPosition().y, 0.1f, 1e-6f);
+        // The body rides on the air suspension; the wheels do not.
+        EXPECT_TRUE(bus->transform().FindDeep("Kabin")->IsChildOf(camber->AirSus->transform()));
+        EXPECT_FALSE(camber->WheelFL->transform().IsChildOf(camber->AirSus->transform()));
+    }
+    PlayerPrefs::DeleteAll();
 }
 
 TEST_F(BuiltContentTest, TheBusCarriesTenSeatPathsEachEndingInASeatWhereThePassengerSits) {

@@ -1,0 +1,22 @@
+// Shows the trip fare on the finish panel when the panel first starts.
+#pragma once
+#include "engine/core/Component.h"
+
+namespace eng {
+class Text;
+}
+
+namespace trayek {
+
+class GameManager;
+
+class FinishManager : public eng::Component {
+  public:
+    GameManager* gameManager = nullptr;
+    eng::Text* gaji = nullptr;
+
+    void Start() override;
+    static void Register();
+};
+
+}  // namespace trayek
