@@ -143,6 +143,14 @@ void PlatformSystem::PollEvents() {
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                     e.window.event == SDL_WINDOWEVENT_RESIZED)
                     SyncWindowSize();
+                if (onForegroundChanged) {
+                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                        e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                        onForegroundChanged(false);
+                    else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                             e.window.event == SDL_WINDOWEVENT_RESTORED)
+                        onForegroundChanged(true);
+                }
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:

@@ -2,6 +2,7 @@
 // frame (PlatformEvents), presenting, swapping and frame pacing (Present), desktop tilt. Headless,
 // it touches nothing of SDL and the input state is fed by tests or the console.
 #pragma once
+#include <functional>
 #include <memory>
 
 #include "engine/core/Engine.h"
@@ -54,6 +55,9 @@ class PlatformSystem : public System {
     FramePacer& pacer() { return pacer_; }
     /// Pace frames (off for benchmarks that want every frame as fast as it goes).
     bool pacing = true;
+    /// Hears the window going to the background (focus lost, minimised: false) and coming back
+    /// (focus gained, restored: true); the runtime passes it to the application services.
+    std::function<void(bool foreground)> onForegroundChanged;
 
   private:
     void TakeEvents();

@@ -94,6 +94,9 @@ bool Runtime::StartDesktop(std::unique_ptr<RenderBackend>& backend) {
     po.window.vsync = options_.vsync;
     platform_ = engine_->AddSystem(std::make_unique<PlatformSystem>(*engine_, po));
     if (!platform_->Start()) return false;
+    // Focus and minimise reach the application services, which only pass on real changes.
+    if (auto* app = engine_->GetSystem<AppServices>())
+        platform_->onForegroundChanged = [app](bool foreground) { app->SetFocus(foreground); };
     platform_->pacer().SetTargetFrameRate(options_.targetFrameRate);
     backend = platform_->CreateRenderBackend();
     if (!backend) {
