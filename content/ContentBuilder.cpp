@@ -12,6 +12,7 @@
 #include "content/FinishMarker.h"
 #include "content/ModelKit.h"
 #include "content/PassengerStop.h"
+#include "content/frontend/MenuScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneWriter.h"
@@ -110,6 +111,13 @@ bool BuildDrivingContent(eng::Engine& engine, const std::string& contentDir) {
         BuildDrivingScene(kit, templates);
         out.Scene(*play);
         engine.UnloadSceneNow(play);
+    }
+    if (out.ok()) {
+        eng::Scene* menu = engine.CreateScene(kMenuScene);
+        ModelKit kit(engine, menu);
+        BuildMenuScene(kit);
+        out.Scene(*menu);
+        engine.UnloadSceneNow(menu);
     }
     engine.EndBatch();
     if (out.ok()) eng::Log::Info("content: driving content written to " + contentDir);

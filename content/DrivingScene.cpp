@@ -7,6 +7,7 @@
 #include "content/ContentAssets.h"
 #include "content/DrivingHud.h"
 #include "content/ModelKit.h"
+#include "content/frontend/LoadingScreen.h"
 #include "content/play/PlayView.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -14,6 +15,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/scene/Template.h"
+#include "game/ads/Config.h"
 #include "game/common/SndPlayer.h"
 #include "game/common/Tags.h"
 #include "game/trip/GameManager.h"
@@ -85,6 +87,9 @@ void BuildDrivingScene(ModelKit& kit, const DrivingTemplates& templates,
     gm->TrafficHight = Group(kit, "TrafficHight");
 
     BuildPlayView(kit, *gm);
+
+    // The driving scene's own rewarded advert finds its unit here when the scene runs on its own.
+    FillAdsConfig(*kit.Empty("AdsConfig", nullptr)->AddComponent<Config>());
 
     eng::GameObject* sounds = kit.Empty("SndPlayer", nullptr);
     auto* source = sounds->AddComponent<eng::AudioSource>();

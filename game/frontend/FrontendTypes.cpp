@@ -6,9 +6,11 @@
 #include "game/frontend/CityManager.h"
 #include "game/frontend/ContentManager.h"
 #include "game/frontend/FinishManager.h"
+#include "game/frontend/LoadingManager.h"
 #include "game/frontend/MapManager.h"
 #include "game/frontend/MemoriManager.h"
 #include "game/frontend/MenuManager.h"
+#include "game/frontend/SceneLoader.h"
 #include "game/frontend/VehicleCamber.h"
 #include "game/frontend/VehicleDoors.h"
 #include "game/frontend/VehicleLamp.h"
@@ -31,6 +33,8 @@ void RegisterFrontendTypes() {
     ContentManager::Register();
     FinishManager::Register();
     Arrow::Register();
+    LoadingManager::Register();
+    SceneLoader::Register();
 }
 
 }  // namespace trayek
