@@ -1,6 +1,9 @@
-// Routes on a 20,000-node road grid, in one run: the game's search, the literal list-scan search
-// it must match, and the Boost Graph Library's A*, on the same graph and the same queries. The
-// last benchmark reports the ratios between them.
+// Routes on a 20,000-node road grid: the game's search, the literal list-scan search it must
+// match, and the Boost Graph Library's A*, on the same graph and the same queries, timed query by
+// query and interleaved (the three take turns on each query, in a rotating order, so that a slow
+// spell of the machine falls on all of them), each contender's time for a query being the median
+// of its rounds. Queries whose goal cannot be reached are timed apart: they search the whole
+// district the start can reach.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -9,7 +12,6 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -29,7 +31,9 @@ using trayek::PnNodeMap;
 using trayek::PnWaypoint;
 
 constexpr int kColumns = 200, kRows = 100;  // 20,000 junctions 40 m apart: an 8 km by 4 km town
-constexpr int kQueries = 24;
+constexpr int kQueries = 24;                // with a route
+constexpr int kUnreachable = 4;             // without one
+constexpr int kRounds = 5;                  // timings of each query by each contender
 
 struct Link {
     int a, b;
@@ -41,7 +45,8 @@ struct RoadGrid {
     std::vector<trayek::PnNode> nodes;  // in authoring order
     std::vector<Link> links;
     PnNodeMap map;
-    std::vector<std::pair<int, int>> queries;  // start and target node IDs, every one with a route
+    std::vector<std::pair<int, int>> queries;      // start and target node IDs, each with a route
+    std::vector<std::pair<int, int>> unreachable;  // start and target node IDs, without one
     double meanExpansions = 0.0;
 };
 
@@ -93,6 +98,25 @@ RoadGrid MakeGrid() {
         expansions += search.expansions();
     }
     g.meanExpansions = expansions / kQueries;
+    // Goals that cannot be reached: a node whose every road in is missing, one-way out or closed,
+    // asked for from starts that reach most of the town.
+    std::vector<int> roadsIn(static_cast<size_t>(g.map.size()), 0);
+    for (int slot = 0; slot < g.map.size(); ++slot)
+        for (const trayek::PnConnection& c : g.map.AtSlot(slot).connections())
+            if (!c.disabled) ++roadsIn[static_cast<size_t>(g.map.SlotOf(c.connectedNodeID))];
+    std::vector<int> cutOff;
+    for (int slot = 0; slot < g.map.size(); ++slot)
+        if (roadsIn[static_cast<size_t>(slot)] == 0) cutOff.push_back(g.map.AtSlot(slot).nodeID);
+    std::uniform_int_distribution<size_t> pick(0, cutOff.empty() ? 0 : cutOff.size() - 1);
+    for (int tries = 0;
+         static_cast<int>(g.unreachable.size()) < kUnreachable && !cutOff.empty() && tries < 1000;
+         ++tries) {
+        const int s = IdAt(column(rng), row(rng)), t = cutOff[pick(rng)];
+        search.Begin(g.map, s, t);
+        while (search.Running()) search.ExpandNext();
+        if (!search.found() && search.expansions() > g.map.size() / 2)
+            g.unreachable.emplace_back(s, t);
+    }
     return g;
 }
 
@@ -101,35 +125,13 @@ RoadGrid& Grid() {
     return grid;
 }
 
-/// Seconds per route of each contender: the best of its runs (repetitions), since other work on
-/// the machine only ever adds time.
-std::map<std::string, double>& Seconds() {
-    static std::map<std::string, double> seconds;
-    return seconds;
-}
-
-template <class Body>
-void TimeRoutes(benchmark::State& state, const char* who, Body&& body) {
-    double total = 0.0;
-    int64_t routes = 0;
-    for (auto _ : state) {
-        const auto begin = std::chrono::steady_clock::now();
-        for (const auto& [s, t] : Grid().queries) benchmark::DoNotOptimize(body(s, t));
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-        routes += kQueries;
-    }
-    state.SetItemsProcessed(routes);
-    state.counters["expansions_per_route"] = Grid().meanExpansions;
-    const double perRoute = total / static_cast<double>(routes);
-    auto [it, added] = Seconds().try_emplace(who, perRoute);
-    if (!added) it->second = std::min(it->second, perRoute);
-}
-
+/// The route's positions from the target back to the start; empty when there is none.
 template <class Search>
 std::vector<Vec3> RouteWith(Search& search, PnNodeMap& map, int s, int t) {
     search.Begin(map, s, t);
     while (search.Running()) search.ExpandNext();
     std::vector<Vec3> route;
+    if (!search.found()) return route;
     for (int id = search.currentNodeID(); id != -1; id = map.Find(id)->parentNodeID)
         route.push_back(map.Find(id)->position);
     return route;
@@ -216,27 +218,81 @@ float Length(const std::vector<Vec3>& route) {
     return sum;
 }
 
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
+
 // ---------------------------------------------------------------- benchmarks
 
-void BM_RouteGame(benchmark::State& state) {
-    trayek::PnSearch search;
+/// Each query of `queries` on the three searches, interleaved over kRounds rounds. Counters, for
+/// the median query: each contender's median time in microseconds, and the ratios of the times
+/// (taken query by query, then their median). Fails when the searches disagree on any query.
+void RoutesQueryByQuery(benchmark::State& state, const std::vector<std::pair<int, int>>& queries) {
+    if (queries.empty()) return state.SkipWithError("the grid gave no such queries");
     PnNodeMap& map = Grid().map;
-    TimeRoutes(state, "game", [&](int s, int t) { return RouteWith(search, map, s, t); });
-}
-BENCHMARK(BM_RouteGame)->Unit(benchmark::kMicrosecond);
-
-void BM_RouteLiteralReference(benchmark::State& state) {
-    trayek::reference::LiteralPathSearch search;
-    PnNodeMap& map = Grid().map;
-    TimeRoutes(state, "reference", [&](int s, int t) { return RouteWith(search, map, s, t); });
-}
-BENCHMARK(BM_RouteLiteralReference)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-void BM_RouteBoostAStar(benchmark::State& state) {
     Boost();
-    TimeRoutes(state, "boost", [](int s, int t) { return BoostRoute(s, t); });
+    trayek::PnSearch game;
+    trayek::reference::LiteralPathSearch literal;
+    enum Who { kGame, kBoost, kLiteral, kWho };
+    const char* names[kWho] = {"game", "boost", "literal"};
+    // times[who][query][round], seconds
+    std::vector<std::vector<std::vector<double>>> times(
+        kWho, std::vector<std::vector<double>>(queries.size()));
+    for (auto _ : state) {
+        for (int round = 0; round < kRounds; ++round)
+            for (size_t q = 0; q < queries.size(); ++q) {
+                const auto [s, t] = queries[q];
+                std::vector<Vec3> routes[kWho];
+                for (int turn = 0; turn < kWho; ++turn) {
+                    const int who = (turn + round + static_cast<int>(q)) % kWho;
+                    const auto begin = std::chrono::steady_clock::now();
+                    if (who == kGame)
+                        routes[who] = RouteWith(game, map, s, t);
+                    else if (who == kBoost)
+                        routes[who] = BoostRoute(s, t);
+                    else
+                        routes[who] = RouteWith(literal, map, s, t);
+                    times[who][q].push_back(
+                        std::chrono::duration<double>(std::chrono::steady_clock::now() - begin)
+                            .count());
+                    benchmark::DoNotOptimize(routes[who].data());
+                }
+                if (routes[kGame] != routes[kLiteral])
+                    return state.SkipWithError("game and literal routes differ");
+                const float own = Length(routes[kGame]), boost = Length(routes[kBoost]);
+                if (routes[kGame].empty() != routes[kBoost].empty() ||
+                    std::abs(boost - own) > 1e-4f * own)
+                    return state.SkipWithError("Boost found a route of another length");
+            }
+    }
+    std::vector<double> medians[kWho];
+    for (int who = 0; who < kWho; ++who)
+        for (const auto& rounds : times[who]) medians[who].push_back(Median(rounds));
+    for (int who = 0; who < kWho; ++who)
+        state.counters[std::string(names[who]) + "_us"] = 1e6 * Median(medians[who]);
+    std::vector<double> gameOverBoost, literalOverGame;
+    for (size_t q = 0; q < queries.size(); ++q) {
+        gameOverBoost.push_back(medians[kGame][q] / medians[kBoost][q]);
+        literalOverGame.push_back(medians[kLiteral][q] / medians[kGame][q]);
+    }
+    state.counters["game_time_over_boost"] = Median(gameOverBoost);
+    state.counters["literal_time_over_game"] = Median(literalOverGame);
+    state.counters["queries"] = static_cast<double>(queries.size());
+    state.counters["expansions_per_route"] = Grid().meanExpansions;
 }
-BENCHMARK(BM_RouteBoostAStar)->Unit(benchmark::kMicrosecond);
+
+void BM_RoutesQueryByQuery(benchmark::State& state) {
+    RoutesQueryByQuery(state, Grid().queries);
+}
+BENCHMARK(BM_RoutesQueryByQuery)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_UnreachableGoalsQueryByQuery(benchmark::State& state) {
+    RoutesQueryByQuery(state, Grid().unreachable);
+    state.counters.erase("expansions_per_route");
+}
+BENCHMARK(BM_UnreachableGoalsQueryByQuery)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The game's graph component as a scene uses it: built from 20,000 node objects, answering one
 // request per frame with no frame limit (two nearest-node scans, the search and the answer).
@@ -276,27 +332,5 @@ void BM_RouteThroughPathnetComponent(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
 BENCHMARK(BM_RouteThroughPathnetComponent)->Unit(benchmark::kMicrosecond);
-
-// Runs last: the three contenders must agree, then their times are compared.
-void BM_Ratios(benchmark::State& state) {
-    PnNodeMap& map = Grid().map;
-    trayek::PnSearch game;
-    trayek::reference::LiteralPathSearch literal;
-    for (const auto& [s, t] : Grid().queries) {
-        const std::vector<Vec3> mine = RouteWith(game, map, s, t);
-        if (mine != RouteWith(literal, map, s, t))
-            return state.SkipWithError("game and literal routes differ");
-        const float boost = Length(BoostRoute(s, t)), own = Length(mine);
-        if (std::abs(boost - own) > 1e-4f * own)
-            return state.SkipWithError("Boost found a route of another length");
-    }
-    auto& sec = Seconds();
-    if (!sec.count("game") || !sec.count("reference") || !sec.count("boost"))
-        return state.SkipWithError("run the three route benchmarks in the same run");
-    for (auto _ : state) benchmark::DoNotOptimize(sec.size());
-    state.counters["reference_time_over_game"] = sec["reference"] / sec["game"];
-    state.counters["game_time_over_boost"] = sec["game"] / sec["boost"];
-}
-BENCHMARK(BM_Ratios)->Iterations(1);
 
 }  // namespace
