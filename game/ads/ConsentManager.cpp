@@ -12,8 +12,8 @@ namespace trayek {
 
 namespace {
 
-consent::ConsentInformation& Service(eng::Component& c) {
-    return consent::ConsentInformation::Of(c.gameObject().engine());
+svc::ConsentInformation& Service(eng::Component& c) {
+    return svc::ConsentInformation::Of(c.gameObject().engine());
 }
 
 // Runs `f` on the component only while it lives.
@@ -28,10 +28,10 @@ auto Guarded(const std::shared_ptr<ConsentManager*>& alive, F f) {
 }  // namespace
 
 void ConsentManager::Start() {
-    consent::ConsentDebugSettings debug;
-    debug.debugGeography = consent::ConsentGeography::EEA;
+    svc::ConsentDebugSettings debug;
+    debug.debugGeography = svc::ConsentGeography::EEA;
     if (!testDeviceHashedId.empty()) debug.testDeviceHashedIds = {testDeviceHashedId};
-    consent::ConsentRequestParameters request;
+    svc::ConsentRequestParameters request;
     request.tagForUnderAgeOfConsent = false;
     request.consentDebugSettings = debug;
     Service(*this).Update(request, Guarded(alive_, [](ConsentManager& self, const auto& error) {
@@ -43,7 +43,7 @@ void ConsentManager::OnDestroy() {
     *alive_ = nullptr;
 }
 
-void ConsentManager::OnConsentInfoUpdated(const std::optional<consent::FormError>& error) {
+void ConsentManager::OnConsentInfoUpdated(const std::optional<svc::FormError>& error) {
     if (error) {
         eng::Log::Error(error->message);
         return;
@@ -53,25 +53,25 @@ void ConsentManager::OnConsentInfoUpdated(const std::optional<consent::FormError
 
 void ConsentManager::LoadConsentForm() {
     Service(*this).LoadConsentForm(
-        Guarded(alive_, [](ConsentManager& self, std::shared_ptr<consent::ConsentForm> form,
-                           const std::optional<consent::FormError>& error) {
+        Guarded(alive_, [](ConsentManager& self, std::shared_ptr<svc::ConsentForm> form,
+                           const std::optional<svc::FormError>& error) {
             self.OnLoadConsentForm(std::move(form), error);
         }));
 }
 
-void ConsentManager::OnLoadConsentForm(std::shared_ptr<consent::ConsentForm> consentForm,
-                                       const std::optional<consent::FormError>& error) {
+void ConsentManager::OnLoadConsentForm(std::shared_ptr<svc::ConsentForm> consentForm,
+                                       const std::optional<svc::FormError>& error) {
     if (error) {
         eng::Log::Error(error->message);
         return;
     }
     _consentForm = std::move(consentForm);
-    if (_consentForm && Service(*this).consentStatus() == consent::ConsentStatus::Required)
+    if (_consentForm && Service(*this).consentStatus() == svc::ConsentStatus::Required)
         _consentForm->Show(Guarded(
             alive_, [](ConsentManager& self, const auto& shown) { self.OnShowForm(shown); }));
 }
 
-void ConsentManager::OnShowForm(const std::optional<consent::FormError>& error) {
+void ConsentManager::OnShowForm(const std::optional<svc::FormError>& error) {
     if (error) {
         eng::Log::Error(error->message);
         return;

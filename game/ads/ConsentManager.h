@@ -8,7 +8,7 @@
 #include "engine/core/Component.h"
 #include "services/consent/ConsentTypes.h"
 
-namespace consent {
+namespace svc {
 class ConsentForm;
 }
 
@@ -17,15 +17,15 @@ namespace trayek {
 class ConsentManager : public eng::Component {
   public:
     /// The form loaded last.
-    std::shared_ptr<consent::ConsentForm> _consentForm;
+    std::shared_ptr<svc::ConsentForm> _consentForm;
     /// The hashed id of the test device the debug geography applies to (a setting).
     std::string testDeviceHashedId;
 
-    void OnConsentInfoUpdated(const std::optional<consent::FormError>& error);
+    void OnConsentInfoUpdated(const std::optional<svc::FormError>& error);
     void LoadConsentForm();
-    void OnLoadConsentForm(std::shared_ptr<consent::ConsentForm> consentForm,
-                           const std::optional<consent::FormError>& error);
-    void OnShowForm(const std::optional<consent::FormError>& error);
+    void OnLoadConsentForm(std::shared_ptr<svc::ConsentForm> consentForm,
+                           const std::optional<svc::FormError>& error);
+    void OnShowForm(const std::optional<svc::FormError>& error);
 
     void Start() override;
     void OnDestroy() override;

@@ -67,44 +67,42 @@ void PushNotification::PermissionCallbacks_PermissionDeniedAndDontAskAgain(
 }
 
 void PushNotification::Start() {
-    push::PushMessaging::Of(gameObject().engine())
+    svc::PushMessaging::Of(gameObject().engine())
         .CheckAndFixDependenciesAsync(
-            Guarded(alive_, [](PushNotification& self, push::DependencyStatus status) {
+            Guarded(alive_, [](PushNotification& self, svc::DependencyStatus status) {
                 self.dependencyStatus = status;
-                if (status == push::DependencyStatus::Available)
+                if (status == svc::DependencyStatus::Available)
                     self.InitializeMessaging();
                 else
                     eng::Log::Error(std::string("Could not resolve all messaging dependencies: ") +
-                                    push::DependencyStatusName(status));
+                                    svc::DependencyStatusName(status));
             }));
 }
 
 void PushNotification::InitializeMessaging() {
-    auto& messaging = push::PushMessaging::Of(gameObject().engine());
-    messageListener_ =
-        messaging.AddMessageReceived(Guarded(alive_, [](PushNotification& self, const void* sender,
-                                                        const push::MessageReceivedEventArgs& e) {
-            self.OnMessageReceived(sender, e);
-        }));
+    auto& messaging = svc::PushMessaging::Of(gameObject().engine());
+    messageListener_ = messaging.AddMessageReceived(Guarded(
+        alive_, [](PushNotification& self, const void* sender,
+                   const svc::MessageReceivedEventArgs& e) { self.OnMessageReceived(sender, e); }));
     tokenListener_ = messaging.AddTokenReceived(Guarded(
         alive_, [](PushNotification& self, const void* sender,
-                   const push::TokenReceivedEventArgs& e) { self.OnTokenReceived(sender, e); }));
+                   const svc::TokenReceivedEventArgs& e) { self.OnTokenReceived(sender, e); }));
     eng::Log::Info("Messaging initialized");
     messaging.RequestPermissionAsync([](bool) {});
 }
 
-void PushNotification::OnMessageReceived(const void*, const push::MessageReceivedEventArgs& e) {
+void PushNotification::OnMessageReceived(const void*, const svc::MessageReceivedEventArgs& e) {
     eng::Log::Info("Received a new message from: " + e.message.from);
 }
 
-void PushNotification::OnTokenReceived(const void*, const push::TokenReceivedEventArgs&) {
+void PushNotification::OnTokenReceived(const void*, const svc::TokenReceivedEventArgs&) {
     // The token stays with the service: it would let anyone send to this device.
     eng::Log::Info("Received Registration Token: ");
 }
 
 void PushNotification::OnDestroy() {
     *alive_ = nullptr;
-    if (auto* messaging = gameObject().engine().GetSystem<push::PushMessaging>()) {
+    if (auto* messaging = gameObject().engine().GetSystem<svc::PushMessaging>()) {
         if (messageListener_) messaging->RemoveMessageReceived(messageListener_);
         if (tokenListener_) messaging->RemoveTokenReceived(tokenListener_);
     }

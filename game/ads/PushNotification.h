@@ -13,14 +13,14 @@ class PushNotification : public eng::Component {
     static constexpr const char* kPermission = "android.permission.POST_NOTIFICATIONS";
 
     /// The outcome of the dependency check; UnavailableOther until it completes.
-    push::DependencyStatus dependencyStatus = push::DependencyStatus::UnavailableOther;
+    svc::DependencyStatus dependencyStatus = svc::DependencyStatus::UnavailableOther;
 
     void requestPermission();
     void PermissionCallbacks_PermissionGranted(const std::string& permissionName);
     void PermissionCallbacks_PermissionDenied(const std::string& permissionName);
     void PermissionCallbacks_PermissionDeniedAndDontAskAgain(const std::string& permissionName);
-    virtual void OnMessageReceived(const void* sender, const push::MessageReceivedEventArgs& e);
-    virtual void OnTokenReceived(const void* sender, const push::TokenReceivedEventArgs& token);
+    virtual void OnMessageReceived(const void* sender, const svc::MessageReceivedEventArgs& e);
+    virtual void OnTokenReceived(const void* sender, const svc::TokenReceivedEventArgs& token);
 
     void Awake() override;
     void Start() override;

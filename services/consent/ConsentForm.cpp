@@ -12,7 +12,7 @@
 #include "engine/ui/UiImage.h"
 #include "services/consent/ConsentInformation.h"
 
-namespace consent {
+namespace svc {
 
 namespace {
 
@@ -108,4 +108,4 @@ void ConsentForm::Answer(bool personalisedAds) {
     if (dismissed) dismissed(std::nullopt);
 }
 
-}  // namespace consent
+}  // namespace svc

@@ -11,7 +11,7 @@ namespace eng {
 class GameObject;
 }
 
-namespace consent {
+namespace svc {
 
 class ConsentInformation;
 
@@ -43,4 +43,4 @@ class ConsentForm {
     DismissCallback dismissed_;
 };
 
-}  // namespace consent
+}  // namespace svc

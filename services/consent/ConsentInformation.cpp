@@ -13,7 +13,7 @@
 #include "engine/core/Log.h"
 #include "services/consent/ConsentForm.h"
 
-namespace consent {
+namespace svc {
 
 namespace {
 
@@ -153,4 +153,4 @@ void ConsentInformation::DeliverQueued() {
     for (auto& call : due) call();
 }
 
-}  // namespace consent
+}  // namespace svc

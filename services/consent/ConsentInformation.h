@@ -14,7 +14,7 @@
 #include "services/consent/ConsentState.h"
 #include "services/consent/ConsentTypes.h"
 
-namespace consent {
+namespace svc {
 
 class ConsentForm;
 
@@ -82,4 +82,4 @@ class ConsentInformation : public eng::System {
     std::vector<std::function<void()>> queue_;
 };
 
-}  // namespace consent
+}  // namespace svc

@@ -12,7 +12,7 @@
 
 #include "engine/core/Log.h"
 
-namespace consent {
+namespace svc {
 namespace fs = std::filesystem;
 
 namespace {
@@ -129,4 +129,4 @@ bool ConsentState::Save(const fs::path& file) const {
     return true;
 }
 
-}  // namespace consent
+}  // namespace svc

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-namespace consent {
+namespace svc {
 
 class ConsentState {
   public:
@@ -28,4 +28,4 @@ class ConsentState {
     static std::string NewDeviceId();
 };
 
-}  // namespace consent
+}  // namespace svc

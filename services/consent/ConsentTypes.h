@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace consent {
+namespace svc {
 
 /// Whether the player must still be asked before adverts may be shown.
 enum class ConsentStatus { Unknown, NotRequired, Required, Obtained };
@@ -36,4 +36,4 @@ struct FormError {
     std::string message;
 };
 
-}  // namespace consent
+}  // namespace svc

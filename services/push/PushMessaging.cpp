@@ -17,7 +17,7 @@
 #include "engine/appservices/AppServices.h"
 #include "engine/core/Log.h"
 
-namespace push {
+namespace svc {
 namespace fs = std::filesystem;
 
 namespace {
@@ -234,4 +234,4 @@ void PushMessaging::DeliverQueued() {
     }
 }
 
-}  // namespace push
+}  // namespace svc

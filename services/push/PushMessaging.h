@@ -13,7 +13,7 @@
 #include "engine/core/Engine.h"
 #include "services/push/PushTypes.h"
 
-namespace push {
+namespace svc {
 
 class PushMessaging : public eng::System {
   public:
@@ -74,4 +74,4 @@ class PushMessaging : public eng::System {
     double nextPoll_ = 0.0;
 };
 
-}  // namespace push
+}  // namespace svc

@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-namespace push {
+namespace svc {
 
 /// What the dependency check found; only Available lets messaging start.
 enum class DependencyStatus {
@@ -37,4 +37,4 @@ struct TokenReceivedEventArgs {
     std::string token;  // the registration token: never logged, stored or sent anywhere
 };
 
-}  // namespace push
+}  // namespace svc

@@ -10,7 +10,7 @@
 #include "engine/core/Log.h"
 #include "tests/common/HeadlessWorld.h"
 
-namespace consent {
+namespace svc {
 namespace {
 
 namespace fs = std::filesystem;
@@ -65,4 +65,4 @@ TEST_F(ConsentStateTest, ADamagedFileIsKeptAsideAndAFreshStateUsed) {
 }
 
 }  // namespace
-}  // namespace consent
+}  // namespace svc

@@ -13,9 +13,9 @@
 namespace trayek {
 namespace {
 
-using consent::ConsentGeography;
-using consent::ConsentInformation;
-using consent::ConsentStatus;
+using svc::ConsentGeography;
+using svc::ConsentInformation;
+using svc::ConsentStatus;
 
 class ConsentManagerTest : public eng::testing::HeadlessWorldTest {
   protected:
@@ -27,7 +27,7 @@ class ConsentManagerTest : public eng::testing::HeadlessWorldTest {
         world.StepFrames(4);  // start, update answer, form loaded, shown
         return manager;
     }
-    eng::GameObject* Dialog() { return world.Find(consent::ConsentForm::kDialogName); }
+    eng::GameObject* Dialog() { return world.Find(svc::ConsentForm::kDialogName); }
     void Press(const char* button) {
         eng::GameObject* dialog = Dialog();
         ASSERT_NE(dialog, nullptr);
@@ -43,9 +43,9 @@ TEST_F(ConsentManagerTest, InTheEeaTheFormIsShownUntilAnsweredThenReloadedButNot
     EXPECT_EQ(service().consentStatus(), ConsentStatus::Required);
     ASSERT_NE(manager->_consentForm, nullptr);
     ASSERT_NE(Dialog(), nullptr);
-    const consent::ConsentForm* first = manager->_consentForm.get();
+    const svc::ConsentForm* first = manager->_consentForm.get();
 
-    Press(consent::ConsentForm::kRefuseName);
+    Press(svc::ConsentForm::kRefuseName);
     world.StepFrames(3);
     EXPECT_EQ(service().consentStatus(), ConsentStatus::Obtained);
     EXPECT_FALSE(service().personalisedAds());
@@ -85,7 +85,7 @@ TEST_F(ConsentManagerTest, AStatusOtherThanRequiredLoadsTheFormWithoutShowingIt)
 TEST_F(ConsentManagerTest, TheAnswerIsKeptInTheServicesOwnFileAcrossRuns) {
     service().SetGeography(ConsentGeography::EEA);
     Start(false);
-    Press(consent::ConsentForm::kAgreeName);
+    Press(svc::ConsentForm::kAgreeName);
     world.StepFrames(2);
     const auto file =
         std::filesystem::path(world.engine().config().dataDir) / ConsentInformation::kStateFile;
@@ -112,7 +112,7 @@ TEST_F(ConsentManagerTest, ErrorsAreLoggedAndEndTheFlow) {
     ConsentInformation elsewhere({});
     elsewhere.SetGeography(ConsentGeography::NotEEA);
     elsewhere.Update({}, nullptr);
-    std::optional<consent::FormError> loadError;
+    std::optional<svc::FormError> loadError;
     elsewhere.LoadConsentForm([&](auto form, const auto& error) {
         EXPECT_EQ(form, nullptr);
         loadError = error;

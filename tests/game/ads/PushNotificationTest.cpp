@@ -30,7 +30,7 @@ class PushNotificationTest : public eng::testing::HeadlessWorldTest {
     }
     fs::path DataDir() const { return world.tempDir() / "data"; }
     void Drop(const std::string& name, const std::string& text) {
-        std::ofstream(DataDir() / push::PushMessaging::kInboxFolder / name) << text;
+        std::ofstream(DataDir() / svc::PushMessaging::kInboxFolder / name) << text;
     }
     eng::AppServices* app = nullptr;
 };
@@ -70,19 +70,19 @@ TEST_F(PushNotificationTest, EachAnswerOfTheDesktopIsLoggedWithThePermissionName
 
 TEST_F(PushNotificationTest, AMessageDroppedIntoTheInboxArrivesAsAnEventWithItsSender) {
     PushNotification* push = Create();
-    EXPECT_EQ(push->dependencyStatus, push::DependencyStatus::Available);
+    EXPECT_EQ(push->dependencyStatus, svc::DependencyStatus::Available);
     EXPECT_TRUE(world.Logged("Messaging initialized"));
     Drop("0001.json",
          R"({"from": "/topics/promo", "notification": {"title": "Bonus", "body": "Koin"}})");
     Drop("0002.json", "not a message");
-    fs::last_write_time(DataDir() / push::PushMessaging::kInboxFolder / "0002.json",
+    fs::last_write_time(DataDir() / svc::PushMessaging::kInboxFolder / "0002.json",
                         fs::file_time_type::clock::now() - std::chrono::minutes(1));
     ASSERT_TRUE(
         world.StepUntil([&] { return world.Logged("Received a new message from:"); }, 2 * 60));
     EXPECT_TRUE(world.Logged("Received a new message from: /topics/promo"));
     // Delivered once: the file is gone; the broken one is kept aside, not read again.
-    EXPECT_FALSE(fs::exists(DataDir() / push::PushMessaging::kInboxFolder / "0001.json"));
-    EXPECT_TRUE(fs::exists(DataDir() / push::PushMessaging::kRejectedFolder / "0002.json"));
+    EXPECT_FALSE(fs::exists(DataDir() / svc::PushMessaging::kInboxFolder / "0001.json"));
+    EXPECT_TRUE(fs::exists(DataDir() / svc::PushMessaging::kRejectedFolder / "0002.json"));
     world.StepFrames(2 * 60);
     int received = 0;
     for (const auto& e : world.log().sink().entries())
@@ -92,9 +92,9 @@ TEST_F(PushNotificationTest, AMessageDroppedIntoTheInboxArrivesAsAnEventWithItsS
 
 TEST_F(PushNotificationTest, TheTokenLineCarriesNoTokenAndNoFileHoldsIt) {
     std::string token;
-    push::PushMessaging::Of(world.engine())
+    svc::PushMessaging::Of(world.engine())
         .AddTokenReceived(
-            [&](const void*, const push::TokenReceivedEventArgs& e) { token = e.token; });
+            [&](const void*, const svc::TokenReceivedEventArgs& e) { token = e.token; });
     Create();
     world.StepFrames(5);
     ASSERT_GE(token.size(), 32u);
@@ -111,12 +111,12 @@ TEST_F(PushNotificationTest, TheTokenLineCarriesNoTokenAndNoFileHoldsIt) {
 }
 
 TEST_F(PushNotificationTest, WithoutADataFolderMessagingDoesNotStart) {
-    push::PushMessaging messaging(world.engine(), "");
-    push::DependencyStatus status = push::DependencyStatus::Available;
-    messaging.CheckAndFixDependenciesAsync([&](push::DependencyStatus s) { status = s; });
+    svc::PushMessaging messaging(world.engine(), "");
+    svc::DependencyStatus status = svc::DependencyStatus::Available;
+    messaging.CheckAndFixDependenciesAsync([&](svc::DependencyStatus s) { status = s; });
     messaging.DeliverQueued();
-    EXPECT_EQ(status, push::DependencyStatus::UnavailableMissing);
-    EXPECT_STREQ(push::DependencyStatusName(status), "UnavailableMissing");
+    EXPECT_EQ(status, svc::DependencyStatus::UnavailableMissing);
+    EXPECT_STREQ(svc::DependencyStatusName(status), "UnavailableMissing");
 }
 
 }  // namespace
