@@ -33,6 +33,7 @@ std::string DefaultContentDir() {
 }
 
 std::string DefaultStartScene(const std::string& contentDir) {
+    if (std::filesystem::exists(contentDir + "/scenes/Menu.json")) return "Menu";
     if (std::filesystem::exists(contentDir + "/scenes/Play.json")) return "Play";
     return "Sample";
 }

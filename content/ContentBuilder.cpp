@@ -57,6 +57,7 @@ class Writer {
     }
 
     bool ok() const { return ok_; }
+    void Refuse(const std::string& why) { Fail(why); }
 
   private:
     std::shared_ptr<eng::Template> Stop() {
@@ -87,13 +88,13 @@ bool BuildDrivingContent(eng::Engine& engine, const std::string& contentDir) {
     RegisterContentAssets(engine);
     Writer out(engine, contentDir);
     DrivingTemplates templates;
+    const std::vector<BusOffer> lineup = BusLineup();
 
     engine.BeginBatch();
     eng::Scene* workshop = engine.CreateScene("Bengkel");
     {
         ModelKit kit(engine, workshop);
         // One bus at a time: the assembly looks its parts up by name.
-        const std::vector<BusOffer> lineup = BusLineup();
         for (size_t i = 0; i < lineup.size(); ++i)
             templates.buses.push_back(
                 out.Template(AssembleBus(kit, static_cast<int>(i), lineup[i].layout)));
@@ -115,8 +116,10 @@ bool BuildDrivingContent(eng::Engine& engine, const std::string& contentDir) {
     if (out.ok()) {
         eng::Scene* menu = engine.CreateScene(kMenuScene);
         ModelKit kit(engine, menu);
-        BuildMenuScene(kit);
-        out.Scene(*menu);
+        if (BuildMenuScene(kit, lineup, templates.buses))
+            out.Scene(*menu);
+        else
+            out.Refuse("the menu scene binds handlers that are not registered");
         engine.UnloadSceneNow(menu);
     }
     engine.EndBatch();

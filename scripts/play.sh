@@ -10,5 +10,5 @@ if [[ -n ${DISPLAY:-} || -n ${WAYLAND_DISPLAY:-} ]]; then
   exec build/release/app/trayek "$@"
 else
   echo "No display: running headless with the scripted drive."
-  exec build/release/app/trayek --headless --script scripts/demo_drive.txt "$@"
+  exec build/release/app/trayek --headless --scene Play --script scripts/demo_drive.txt "$@"
 fi

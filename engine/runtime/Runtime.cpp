@@ -53,15 +53,17 @@ bool Runtime::Start() {
     config.seed = options_.seed;
     config.headlessFrameTime = options_.headlessFrameTime;
     config.contentDir = options_.contentDir;
-    config.dataDir = options_.dataDir;
+    // Services that keep files of their own (consent, push inbox) find them beside the store.
+    const std::string dataDir = options_.persistentStore
+                                    ? SettingsStore::ResolveDataDir(options_.dataDir)
+                                    : options_.dataDir;
+    config.dataDir = dataDir;
     engine_ = std::make_unique<Engine>(config);
     Engine& e = *engine_;
 
     store_ = std::make_unique<SettingsStore>();
-    if (options_.persistentStore) {
-        std::string dir = SettingsStore::ResolveDataDir(options_.dataDir);
-        if (!dir.empty()) store_->Open(dir + "/" + SettingsStore::kFileName);
-    }
+    if (options_.persistentStore && !dataDir.empty())
+        store_->Open(dataDir + "/" + SettingsStore::kFileName);
     PlayerPrefs::Install(store_.get());
 
     auto* app = e.AddSystem(std::make_unique<AppServices>());

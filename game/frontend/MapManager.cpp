@@ -3,12 +3,11 @@
 #include "game/frontend/MapManager.h"
 
 #include "engine/core/Reflect.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/common/Cities.h"
-#include "game/common/SceneNames.h"
+#include "game/common/SceneLoading.h"
 #include "game/common/SettingsKeys.h"
 #include "game/common/SndPlayer.h"
 
@@ -60,7 +59,7 @@ void MapManager::TombolDestination(int nomor) {
     if (nomor < 1 || nomor > Cities::kCount) return;
     PlayerPrefs::SetString(SettingsKeys::Destination, std::string(Cities::WordOf(nomor)));
     PlayerPrefs::SetInt(SettingsKeys::DestinationID, nomor);
-    eng::SceneManager::LoadScene(SceneNames::Play);
+    SceneLoading::LoadPlay();
     SndPlayer::playClick();
 }
 

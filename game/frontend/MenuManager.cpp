@@ -13,12 +13,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/render/QualitySettings.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/ui/Text.h"
 #include "game/common/NumberFormat.h"
-#include "game/common/SceneNames.h"
+#include "game/common/SceneLoading.h"
 #include "game/common/SettingsKeys.h"
 #include "game/common/SndPlayer.h"
 #include "game/common/Tags.h"
@@ -45,7 +44,14 @@ void MenuManager::Awake() {
 
 // ------------------------------------------------------------------ the free-money advert
 
-void MenuManager::LoadRewardedAd() {}
+void MenuManager::LoadRewardedAd() {
+    // The placement destroys a held advert first and loads again after every close.
+    rewarded_.Load();
+}
+
+void MenuManager::DestroyRewardedAd() {
+    rewarded_.Destroy();
+}
 
 void MenuManager::FreeMoney() {
     ShowRewardedAd();
@@ -53,7 +59,7 @@ void MenuManager::FreeMoney() {
 }
 
 void MenuManager::ShowRewardedAd() {
-    eng::Log::Error("Rewarded ad is not ready yet.");
+    rewarded_.Show([this](const svc::Reward&) { RewardEarned(); });
 }
 
 void MenuManager::RewardEarned() {
@@ -142,7 +148,7 @@ void MenuManager::TombolTutupShop() {
 // ------------------------------------------------------------------ play and addresses
 
 void MenuManager::TombolPlay() {
-    eng::SceneManager::LoadScene(SceneNames::Play);
+    SceneLoading::LoadPlay();
     SndPlayer::playClick();
 }
 
@@ -336,6 +342,9 @@ void MenuManager::Register() {
         .Method("SelectCar", &MenuManager::SelectCar)
         .Method("BuyCar", &MenuManager::BuyCar)
         .Method("FreeMoney", &MenuManager::FreeMoney)
+        .Method("LoadRewardedAd", &MenuManager::LoadRewardedAd)
+        .Method("ShowRewardedAd", &MenuManager::ShowRewardedAd)
+        .Method("DestroyRewardedAd", &MenuManager::DestroyRewardedAd)
         .Method("TombolTutupShop", &MenuManager::TombolTutupShop)
         .Method("TombolTuning", &MenuManager::TombolTuning)
         .Method("TombolTuningTutup", &MenuManager::TombolTuningTutup)

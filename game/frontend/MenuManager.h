@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "game/ads/RewardedPlacement.h"
 
 namespace eng {
 class Template;
@@ -87,6 +88,9 @@ class MenuManager : public eng::Component {
     /// The menu's rewarded advert: loaded when the menu wakes and after every close.
     void LoadRewardedAd();
     void ShowRewardedAd();
+    void DestroyRewardedAd();
+    /// The loaded advert, or none.
+    const std::shared_ptr<svc::RewardedAd>& _rewardedAd() const { return rewarded_.ad(); }
     /// The money earned by watching the free-money advert to the end.
     void RewardEarned();
 
@@ -97,6 +101,7 @@ class MenuManager : public eng::Component {
     static void Register();
 
   private:
+    RewardedPlacement rewarded_;
     void ShowPanel(eng::GameObject* panel);
     void ShowBus();
     void ShowOwnership();

@@ -119,8 +119,8 @@ TEST(DesktopControls, KeysDriveTheBusAndWorkTheHudSwitchesInTheBuiltDrivingScene
              "key l tap\n"
              "expect field GameManager GameManager.isShowing == false\n";
     }
-    std::string cmd = exe + " --headless --data-dir " + data + " --script " + script + " > " +
-                      script + ".out 2>&1";
+    std::string cmd = exe + " --headless --scene Play --data-dir " + data + " --script " + script +
+                      " > " + script + ".out 2>&1";
     int rc = std::system(cmd.c_str());
     std::ifstream out(script + ".out");
     std::string text((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());

@@ -40,9 +40,9 @@ TEST_F(DemoDriveTest, TheScriptedDriveReachesTheStopBoardsThePassengersAndFinish
     ASSERT_FALSE(BuiltContent().empty());
 
     const std::string command = "ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy '" + exe.string() +
-                                "' --headless --content-dir '" + BuiltContent().string() +
-                                "' --data-dir '" + data.string() + "' --script '" +
-                                script.string() + "' 2>&1";
+                                "' --headless --scene Play --content-dir '" +
+                                BuiltContent().string() + "' --data-dir '" + data.string() +
+                                "' --script '" + script.string() + "' 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string output;

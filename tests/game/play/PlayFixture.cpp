@@ -96,6 +96,19 @@ bool PlaySceneTest::Start(const std::vector<std::pair<std::string, std::string>>
     return trip != nullptr;
 }
 
+bool PlaySceneTest::StartFresh(const std::string& scene) {
+    if (BuiltContent().empty() || data.empty()) return false;
+    RegisterTypes();
+    eng::RuntimeOptions options;
+    options.headless = true;
+    options.contentDir = BuiltContent().string();
+    options.dataDir = data.string();
+    options.registerAssets = content::RegisterContentAssets;
+    runtime = std::make_unique<eng::Runtime>(options);
+    if (!runtime->Start()) return false;
+    return engine().GetSystem<eng::SceneManager>()->LoadNow(scene) != nullptr;
+}
+
 eng::Engine& PlaySceneTest::engine() {
     return runtime->engine();
 }

@@ -38,6 +38,9 @@ class PlaySceneTest : public ::testing::Test {
     /// Runs the runtime on the built content and loads "Play"; `settings` run on the store first,
     /// as the menu would have written it. False when something did not come up.
     bool Start(const std::vector<std::pair<std::string, std::string>>& strings = {});
+    /// Runs the runtime on the built content with a fresh store and loads `scene` as the game
+    /// would start in it. False when it did not load.
+    bool StartFresh(const std::string& scene);
     eng::Engine& engine();
     void Step(int frames = 1);
 
