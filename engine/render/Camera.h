@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/render/Bounds.h"
+#include "engine/math/Bounds.h"
+#include "engine/math/Ray.h"
 #include "engine/render/Texture.h"
 
 namespace eng {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/core/Asset.h"
+#include "engine/math/Bounds.h"
 #include "engine/math/Math.h"
-#include "engine/render/Bounds.h"
 
 namespace eng {
 

@@ -1,4 +1,4 @@
-// Axis-aligned boxes and rays, in world or local space, for culling and picking.
+// Axis-aligned boxes in world or local space, for culling, picking and layout.
 #pragma once
 #include <algorithm>
 #include <limits>
@@ -6,12 +6,6 @@
 #include "engine/math/Math.h"
 
 namespace eng {
-
-struct Ray {
-    Vec3 origin{0};
-    Vec3 direction{0, 0, 1};  // unit length
-    Vec3 GetPoint(float distance) const { return origin + direction * distance; }
-};
 
 struct Bounds {
     Vec3 min{std::numeric_limits<float>::max()};
