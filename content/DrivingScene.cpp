@@ -5,7 +5,6 @@
 #include <string>
 
 #include "content/ContentAssets.h"
-#include "content/DrivingHud.h"
 #include "content/ModelKit.h"
 #include "content/frontend/LoadingScreen.h"
 #include "content/play/PlayView.h"
