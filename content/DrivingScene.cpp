@@ -17,6 +17,7 @@
 #include "game/ads/Config.h"
 #include "game/common/SndPlayer.h"
 #include "game/common/Tags.h"
+#include "game/frontend/ContentManager.h"
 #include "game/trip/GameManager.h"
 
 namespace trayek::content {
@@ -44,10 +45,25 @@ void BuildRoad(ModelKit& kit, const DrivingSceneLayout& layout) {
               {400.0f, 1.0f, layout.roadLength});
 }
 
-eng::GameObject* Group(ModelKit& kit, const char* name) {
-    eng::GameObject* o = kit.Empty(name, nullptr);
+eng::GameObject* Group(ModelKit& kit, const char* name, eng::GameObject* parent) {
+    eng::GameObject* o = kit.Empty(name, parent);
     o->SetActive(false);  // the trip controller switches on the chosen one
     return o;
+}
+
+// Guard rails along both edges of the road, a post every 50 m.
+eng::GameObject* BuildBarriers(ModelKit& kit, const DrivingSceneLayout& layout) {
+    using namespace asset;
+    const float midZ = 0.5f * layout.roadLength - 100.0f;
+    eng::GameObject* barriers = kit.Empty("Pembatas", nullptr, {layout.roadX, 0, midZ});
+    for (float side : {-1.0f, 1.0f}) {
+        eng::GameObject* rail = kit.Solid(side < 0 ? "RelKiri" : "RelKanan", barriers, Box, Trim,
+                                          {side * 7.6f, 0.6f, 0}, {0.1f, 0.3f, layout.roadLength});
+        rail->AddComponent<eng::BoxCollider>();
+        for (float z = -0.5f * layout.roadLength; z <= 0.5f * layout.roadLength; z += 50.0f)
+            kit.Solid("Tiang", barriers, Box, Trim, {side * 7.65f, 0.35f, z}, {0.12f, 0.7f, 0.12f});
+    }
+    return barriers;
 }
 
 }  // namespace
@@ -81,9 +97,15 @@ void BuildDrivingScene(ModelKit& kit, const DrivingTemplates& templates,
                       {layout.roadX + layout.laneOffset, 0.0f, CitySpawnZ(layout, city)});
     gm->Spawnpoint = gm->Spawn1;
     gm->finishPoint = gm->Spawn2;
-    gm->TrafficLow = Group(kit, "TrafficLow");
-    gm->TrafficMedium = Group(kit, "TrafficMedium");
-    gm->TrafficHight = Group(kit, "TrafficHight");
+    // Content groups kept off in the stored scene; they come on when the scene runs.
+    auto* content = kit.Empty("Konten", nullptr)->AddComponent<ContentManager>();
+    content->Pembatas = BuildBarriers(kit, layout);
+    content->Pembatas->SetActive(false);
+    content->Traffic = kit.Empty("Traffic", nullptr);
+    content->Traffic->SetActive(false);
+    gm->TrafficLow = Group(kit, "TrafficLow", content->Traffic);
+    gm->TrafficMedium = Group(kit, "TrafficMedium", content->Traffic);
+    gm->TrafficHight = Group(kit, "TrafficHight", content->Traffic);
 
     BuildPlayView(kit, *gm);
 

@@ -5,6 +5,7 @@
 #include "content/ModelKit.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/common/Tags.h"
+#include "game/frontend/Arrow.h"
 
 namespace trayek::content {
 
@@ -19,6 +20,15 @@ eng::GameObject* BuildFinishMarker(ModelKit& kit) {
     for (float x : {-7.5f, 7.5f})
         kit.Solid("TiangGapura", root, Box, Finish, {x, 3.0f, 0}, {0.4f, 6.0f, 0.4f});
     kit.Solid("SpandukGapura", root, Box, Finish, {0, 6.2f, 0}, {15.4f, 1.0f, 0.2f});
+    // An arrow over the banner, modelled pointing down the road; it turns round to point at the
+    // bus coming up to the gate.
+    eng::GameObject* arrow = kit.Empty("Panah", root, {0, 8.2f, 0});
+    kit.Solid("BatangPanah", arrow, Box, Finish, {0, 0, -0.5f}, {0.5f, 0.5f, 1.6f});
+    kit.Solid("KepalaPanahKiri", arrow, Box, Finish, {-0.3f, 0, 0.45f}, {0.45f, 0.5f, 1.1f},
+              {0, 40, 0});
+    kit.Solid("KepalaPanahKanan", arrow, Box, Finish, {0.3f, 0, 0.45f}, {0.45f, 0.5f, 1.1f},
+              {0, -40, 0});
+    arrow->AddComponent<Arrow>();
     return root;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "game/frontend/FinishManager.h"
 #include "game/trip/GameManager.h"
 
 namespace trayek::content::hud {
@@ -35,6 +36,13 @@ void BuildDialogs(HudContext& c, eng::GameObject* canvas) {
     eng::GameObject* finish =
         Dialog(c, "PanelFinish", canvas, "Sampai di Tujuan!",
                "Perjalanan selesai. Tonton iklan untuk ongkos tiga kali lipat?");
+    // The fare of the trip, written by the panel when it first opens.
+    ui.Label("LabelGaji", finish, {{0.5f, 0.5f}, {-60, -46}, {240, 40}}, "Ongkos:", 24,
+             style::kCaption, eng::TextAnchor::MiddleRight);
+    auto* fare = finish->AddComponent<FinishManager>();
+    fare->gameManager = &trip;
+    fare->gaji = ui.Label("Gaji", finish, {{0.5f, 0.5f}, {70, -46}, {200, 40}}, "0", 28,
+                          style::kAccent, eng::TextAnchor::MiddleLeft);
     WideButton(c, "TombolFinishYes", finish, {{0.5f, 0.0f}, {-140, 34}, {250, 68}}, style::kGo,
                "Ya, tiga kali", ui.CallIfPresent(tripObject, "GameManager", "TombolFinishYes"));
     WideButton(c, "TombolFinishNo", finish, {{0.5f, 0.0f}, {140, 34}, {250, 68}}, style::kQuiet,
