@@ -9,11 +9,16 @@
 
 #include "content/ContentAssets.h"
 #include "content/ModelKit.h"
+#include "content/play/AmbienceAssets.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Light.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Texture.h"
+#include "game/ambience/ControlStrobo.h"
+#include "game/ambience/StroboLamp.h"
 #include "game/common/Tags.h"
 #include "game/frontend/VehicleCamber.h"
 #include "game/frontend/VehicleDoors.h"
@@ -89,6 +94,28 @@ void AddTyres(ModelKit& kit, eng::GameObject* root) {
     }
 }
 
+// The bar's pattern: marching segments forward, back and forth, then scattered; it runs while
+// the strobe switch has the bar wear the strobe-on material.
+void AddStrobePattern(ModelKit& kit, eng::GameObject* lamps, const char* bar) {
+    eng::GameObject* o = &lamps->transform().Find(bar)->gameObject();
+    auto* pattern = o->AddComponent<StroboLamp>();
+    auto sheet = kit.Get<eng::Texture>(asset::StrobeSheet);
+    auto entry = [&](TOrder order, int passes, float fps) {
+        TAnimation a;
+        a.AnimTexture = sheet;
+        a.FramesOrder = order;
+        a.PlayCount = passes;
+        a.XTiles = 4;
+        a.YTiles = 2;
+        a.FPS = fps;
+        return a;
+    };
+    pattern->Animations = {entry(TOrder::Order, 6, 12.0f), entry(TOrder::PingPong, 6, 12.0f),
+                           entry(TOrder::Random, 4, 8.0f)};
+    pattern->SetEnabled(false);  // the control switches it on with the material
+    o->AddComponent<ControlStrobo>()->shader1 = kit.Get<eng::Shader>(asset::StrobeShader);
+}
+
 void AddLamps(ModelKit& kit, eng::GameObject* root, const Frame& f) {
     using namespace asset;
     eng::GameObject* lamps = kit.Empty("Lampu", root);
@@ -104,18 +131,28 @@ void AddLamps(ModelKit& kit, eng::GameObject* root, const Frame& f) {
               {1.2f, 0.15f, 0.25f});
     kit.Solid("StroboList", lamps, Box, StrobeOff, {0, f.top - 0.15f, f.halfLength + 0.02f},
               {2.0f, 0.06f, 0.03f});
+    for (const char* bar : {"StroboLamp", "StroboList"}) AddStrobePattern(kit, lamps, bar);
 
-    // The light sources; the assembly places the beams and the glow at the ends of the bus.
+    // The light sources; the assembly places the beams and the glow at the ends of the bus. The
+    // beams are cones down the road ahead (dipped lower and wider than the high beam), so a
+    // night drive sees the road and not only the bus's own nose.
     auto light = [&](const char* name, eng::Color color, float intensity, float range) {
         auto* l = kit.Empty(name, root)->AddComponent<eng::Light>();
         l->type = eng::LightType::Point;
         l->color = color;
         l->intensity = intensity;
         l->range = range;
+        return l;
     };
-    light("LampuDepan", {1.0f, 0.97f, 0.85f, 1.0f}, 2.0f, 25.0f);
+    auto beam = [&](const char* name, float intensity, float range, float cone, float dip) {
+        eng::Light* l = light(name, {1.0f, 0.97f, 0.88f, 1.0f}, intensity, range);
+        l->type = eng::LightType::Spot;
+        l->spotAngle = cone;
+        l->transform().SetLocalRotation(eng::math::Euler(dip, 0.0f, 0.0f));
+    };
+    beam("LampuDepan", 6.0f, 45.0f, 70.0f, 7.0f);
     light("LampuBelakang", {1.0f, 0.1f, 0.05f, 1.0f}, 1.0f, 6.0f);
-    light("LampuJauh", {1.0f, 1.0f, 0.95f, 1.0f}, 3.0f, 60.0f);
+    beam("LampuJauh", 9.0f, 90.0f, 40.0f, 2.5f);
     light("Reting", {1.0f, 0.6f, 0.05f, 1.0f}, 1.0f, 5.0f);
     root->transform().Find("Reting")->SetLocalPosition({0, y + 0.25f, front});
 }

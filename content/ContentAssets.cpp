@@ -3,11 +3,13 @@
 #include "content/ContentAssets.h"
 
 #include "content/hud/HudArt.h"
+#include "content/play/AmbienceAssets.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/audio/Synth.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Material.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/Shader.h"
 
 namespace trayek::content {
 namespace {
@@ -62,7 +64,10 @@ void AddMaterials(eng::AssetLibrary& lib) {
     lib.Add(Lamp(asset::LampRed, {0.95f, 0.05f, 0.05f, 1.0f}, 2.0f));
     lib.Add(Lamp(asset::LampWhite, {1.0f, 1.0f, 0.95f, 1.0f}, 2.5f));
     lib.Add(Lamp(asset::StrobeOff, {0.1f, 0.1f, 0.3f, 1.0f}, 0.0f));
-    lib.Add(Lamp(asset::StrobeOn, {0.1f, 0.3f, 1.0f, 1.0f}, 3.0f));
+    // The strobe-on surface has a shader of its own: the strobe pattern runs while it is worn.
+    auto strobe = Lamp(asset::StrobeOn, {0.1f, 0.3f, 1.0f, 1.0f}, 3.0f);
+    strobe->SetShader(eng::Shader::Create(asset::StrobeShader, eng::ShaderKind::Standard));
+    lib.Add(strobe);
 }
 
 // Walker clips move the body below the walker's root: standing, a bobbing stride, sitting down
@@ -185,6 +190,7 @@ void AddSounds(eng::AssetLibrary& lib) {
 void RegisterContentAssets(eng::Engine& engine) {
     eng::AssetLibrary& lib = engine.assets();
     AddMeshes(lib);
+    RegisterAmbienceAssets(lib);
     AddMaterials(lib);
     AddWalkerClips(lib);
     AddWiperClip(lib);

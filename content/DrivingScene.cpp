@@ -7,6 +7,7 @@
 #include "content/ContentAssets.h"
 #include "content/ModelKit.h"
 #include "content/frontend/LoadingScreen.h"
+#include "content/play/Ambience.h"
 #include "content/play/PlayView.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -108,6 +109,7 @@ void BuildDrivingScene(ModelKit& kit, const DrivingTemplates& templates,
     gm->TrafficHight = Group(kit, "TrafficHight", content->Traffic);
 
     BuildPlayView(kit, *gm);
+    BuildAmbience(kit, layout);
 
     // The driving scene's own rewarded advert finds its unit here when the scene runs on its own.
     FillAdsConfig(*kit.Empty("AdsConfig", nullptr)->AddComponent<Config>());

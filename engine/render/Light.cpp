@@ -23,7 +23,7 @@ void Light::OnDisable() {
 
 template <>
 inline const std::vector<std::string>& EnumNames<LightType>() {
-    static const std::vector<std::string> names{"Directional", "Point"};
+    static const std::vector<std::string> names{"Directional", "Point", "Spot"};
     return names;
 }
 template <>
@@ -38,6 +38,7 @@ void Light::Register() {
         .Field("color", &Light::color)
         .Field("intensity", &Light::intensity)
         .Field("range", &Light::range)
+        .Field("spotAngle", &Light::spotAngle)
         .Field("shadows", &Light::shadows)
         .Field("shadowStrength", &Light::shadowStrength)
         .Field("cullingMask", &Light::cullingMask);

@@ -1,4 +1,5 @@
-// A light: the sun (directional) or a point light, with colour, intensity, range and shadows.
+// A light: the sun (directional), a point light, or a spot light (a point light shining a cone
+// along its forward, as headlamps), with colour, intensity, range and shadows.
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
@@ -7,7 +8,7 @@ namespace eng {
 
 class RenderSystem;
 
-enum class LightType { Directional, Point };
+enum class LightType { Directional, Point, Spot };
 enum class LightShadows { None, Hard, Soft };
 
 class Light : public Component {
@@ -15,7 +16,8 @@ class Light : public Component {
     LightType type = LightType::Directional;
     Color color{1.0f};
     float intensity = 1.0f;
-    float range = 10.0f;  // point lights: no light beyond this distance
+    float range = 10.0f;      // point and spot lights: no light beyond this distance
+    float spotAngle = 30.0f;  // spot lights: the full angle of the cone, degrees
     LightShadows shadows = LightShadows::None;
     float shadowStrength = 1.0f;
     int cullingMask = -1;

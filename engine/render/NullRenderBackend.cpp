@@ -55,6 +55,7 @@ void NullRenderBackend::RenderCamera(const CameraPass& pass) {
     r.sky = pass.sky ? pass.sky->name() : "";
     r.shadows = pass.shadow.enabled;
     r.pointLights = static_cast<int>(pass.lighting.points.size());
+    r.lights = pass.lighting.points;
     r.hasSun = pass.lighting.hasSun;
     r.fog = pass.fog.enabled;
     for (size_t i = 0; i < pass.items.size(); ++i) {

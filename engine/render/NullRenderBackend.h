@@ -33,6 +33,7 @@ struct CameraRecord {
     std::string sky;
     bool shadows = false;
     int pointLights = 0;
+    std::vector<PointLightData> lights;  // the point and spot lights the pass was given
     bool hasSun = false;
     bool fog = false;
     std::vector<DrawRecord> draws;

@@ -25,6 +25,8 @@ struct PointLightData {
     Color color{1.0f};
     float intensity = 1.0f;
     float range = 10.0f;
+    Vec3 direction{0, 0, 1};  // spot lights: the way the cone points
+    float spotCos = -2.0f;    // cosine of half the cone; below -1 the light shines all round
 };
 
 struct LightingData {

@@ -210,13 +210,19 @@ LightingData RenderSystem::GatherLighting(const Vec3& eye) const {
     }
     std::vector<std::pair<float, const Light*>> points;
     for (const Light* l : lights_)
-        if (l->type == LightType::Point && l->intensity > 0 && l->range > 0)
+        if ((l->type == LightType::Point || l->type == LightType::Spot) && l->intensity > 0 &&
+            l->range > 0)
             points.emplace_back(glm::length(l->transform().position() - eye) - l->range, l);
     std::sort(points.begin(), points.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [dist, l] : points) {
         if (static_cast<int>(d.points.size()) == LightingData::kMaxPointLights) break;
-        d.points.push_back({l->transform().position(), l->color, l->intensity, l->range});
+        PointLightData p{l->transform().position(), l->color, l->intensity, l->range};
+        if (l->type == LightType::Spot) {
+            p.direction = l->direction();
+            p.spotCos = std::cos(glm::radians(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f));
+        }
+        d.points.push_back(p);
     }
     return d;
 }

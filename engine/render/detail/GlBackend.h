@@ -42,11 +42,12 @@ struct Uniforms {
     GLint viewProjection = -1, view = -1, color = -1, mainTex = -1, mainTexST = -1,
           emissionColor = -1, emissionMap = -1, emissionST = -1, glossiness = -1,
           cameraPosition = -1, ambient = -1, hasSun = -1, sunDirection = -1, sunColor = -1,
-          pointCount = -1, pointPosition = -1, pointColor = -1, fogMode = -1, fogColor = -1,
-          fogParams = -1, shadowOn = -1, shadowSoft = -1, shadowStrength = -1, shadowMatrix = -1,
-          shadowMap = -1, splat = -1, layerST = -1, layerTint = -1, inverseViewProjection = -1,
-          skyTint = -1, horizonColor = -1, groundColor = -1, cloudColor = -1, exposure = -1,
-          sunSize = -1, screen = -1, texture = -1, alphaFromRed = -1;
+          pointCount = -1, pointPosition = -1, pointColor = -1, pointSpot = -1, fogMode = -1,
+          fogColor = -1, fogParams = -1, shadowOn = -1, shadowSoft = -1, shadowStrength = -1,
+          shadowMatrix = -1, shadowMap = -1, splat = -1, layerST = -1, layerTint = -1,
+          inverseViewProjection = -1, skyTint = -1, horizonColor = -1, groundColor = -1,
+          cloudColor = -1, exposure = -1, sunSize = -1, screen = -1, texture = -1,
+          alphaFromRed = -1;
     std::array<GLint, 4> layer{-1, -1, -1, -1};
 };
 

@@ -239,13 +239,16 @@ void GlRenderBackend::SetPassUniforms(const ProgramObject& p, const CameraPass& 
     if (n > 0 && u.pointPosition >= 0) {
         Vec4 pos[LightingData::kMaxPointLights];
         Vec3 col[LightingData::kMaxPointLights];
+        Vec4 spot[LightingData::kMaxPointLights];
         for (int i = 0; i < n; ++i) {
             const auto& l = pass.lighting.points[static_cast<size_t>(i)];
             pos[i] = Vec4(l.position, l.range);
             col[i] = Vec3(l.color) * l.intensity;
+            spot[i] = Vec4(l.direction, l.spotCos);
         }
         glUniform4fv(u.pointPosition, n, &pos[0].x);
         glUniform3fv(u.pointColor, n, &col[0].x);
+        if (u.pointSpot >= 0) glUniform4fv(u.pointSpot, n, &spot[0].x);
     }
     int fog = !pass.fog.enabled                       ? 0
               : pass.fog.mode == FogMode::Linear      ? 1

@@ -88,6 +88,7 @@ bool LinkProgram(ProgramObject& p, Program which, bool gles) {
     u.pointCount = loc("uPointCount");
     u.pointPosition = loc("uPointPosition");
     u.pointColor = loc("uPointColor");
+    u.pointSpot = loc("uPointSpot");
     u.fogMode = loc("uFogMode");
     u.fogColor = loc("uFogColor");
     u.fogParams = loc("uFogParams");

@@ -54,6 +54,7 @@ uniform vec3 uSunColor;
 uniform int uPointCount;
 uniform vec4 uPointPosition[8];  // xyz position, w range
 uniform vec3 uPointColor[8];     // colour times intensity
+uniform vec4 uPointSpot[8];      // xyz the way a spot shines, w cos of half its cone (< -1: all round)
 
 uniform int uFogMode;  // 0 none, 1 linear, 2 exponential, 3 exponential squared
 uniform vec3 uFogColor;
@@ -144,6 +145,11 @@ void main() {
         float range = uPointPosition[i].w;
         float att = clamp(1.0 - (dist * dist) / (range * range), 0.0, 1.0);
         att *= att;
+        if (uPointSpot[i].w >= -1.0) {
+            // Soft edge over the outer quarter of the cone.
+            float c = dot(-d / max(dist, 0.0001), uPointSpot[i].xyz);
+            att *= smoothstep(uPointSpot[i].w, mix(uPointSpot[i].w, 1.0, 0.25), c);
+        }
         light += uPointColor[i] * max(dot(n, d / max(dist, 0.0001)), 0.0) * att;
     }
     vec3 color = albedo.rgb * light + specular;

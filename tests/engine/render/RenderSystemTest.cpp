@@ -2,6 +2,7 @@
 // fog, shadows by quality, mirrors and the UI, as the recording backend sees it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include "RenderFixture.h"
@@ -172,6 +173,32 @@ TEST_F(RenderSystemTest, SkyAmbientFogAndLightsReachThePass) {
     cam->clearFlags = CameraClearFlags::SolidColor;
     EXPECT_EQ(Frame().Camera("Main")->sky, "");
     EXPECT_EQ(RenderSettings::ambientLight(), Color(0.2f, 0.3f, 0.4f, 1));
+}
+
+TEST_F(RenderSystemTest, ASpotLightReachesThePassWithItsDirectionAndCone) {
+    AddCamera("Main");
+    GameObject* head = engine.CreateObject("LampuDepan");
+    head->transform().SetPosition(Vec3(0, 1, 5));
+    head->transform().SetEulerAngles(Vec3(10, 0, 0));  // a little down the road
+    Light* spot = head->AddComponent<Light>();
+    spot->type = LightType::Spot;
+    spot->spotAngle = 60.0f;
+    spot->range = 30.0f;
+    GameObject* bulb = engine.CreateObject("Bohlam");
+    Light* point = bulb->AddComponent<Light>();
+    point->type = LightType::Point;
+    const CameraRecord* c = Frame().Camera("Main");
+    ASSERT_EQ(c->lights.size(), 2u);
+    for (const PointLightData& l : c->lights) {
+        if (l.position == Vec3(0, 1, 5)) {
+            EXPECT_NEAR(l.spotCos, std::cos(glm::radians(30.0f)), 1e-6f);
+            EXPECT_NEAR(glm::length(l.direction - spot->direction()), 0.0f, 1e-6f);
+            EXPECT_LT(l.direction.y, -0.1f);
+            EXPECT_EQ(l.range, 30.0f);
+        } else {
+            EXPECT_LT(l.spotCos, -1.0f) << "a point light shines all round";
+        }
+    }
 }
 
 TEST_F(RenderSystemTest, SunShadowsStartAtQualityThree) {

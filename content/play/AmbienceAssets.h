@@ -1,0 +1,35 @@
+// The assets of the world ambience, all made by code: the flag's flip-book frames and cloth,
+// the cloud layer, the strobe sheet and its shader, street lamps, and the pedestrians' and
+// animals' paints and clips.
+#pragma once
+
+namespace eng {
+class AssetLibrary;
+}
+
+namespace trayek::content {
+
+namespace asset {
+inline constexpr int kFlagFrames = 12;
+/// Frame i of the waving flag is "BenderaFrame" + i.
+inline constexpr const char* FlagFrame = "BenderaFrame";
+inline constexpr const char* FlagCloth = "KainBendera";
+inline constexpr const char* CloudLayer = "LapisanAwan";  // mesh
+inline constexpr const char* Clouds = "Awan";             // material
+inline constexpr const char* StrobeSheet = "LembarStrobo";
+inline constexpr const char* StrobeShader = "Lampu/Strobo";
+inline constexpr const char* LampPost = "TiangLampu";
+inline constexpr const char* StreetLampGlow = "LampuJalanNyala";
+inline constexpr const char* CowHide = "KulitSapi";
+inline constexpr const char* CowPatch = "BelangSapi";
+inline constexpr const char* CowGraze = "SapiMakan";
+inline constexpr const char* CowLook = "SapiMenoleh";
+}  // namespace asset
+
+/// The animal's animated part: the clips move this child of the animal's root.
+inline constexpr const char* kAnimalHead = "Kepala";
+
+/// Adds the ambience assets to the library (replacing ones of the same name).
+void RegisterAmbienceAssets(eng::AssetLibrary& lib);
+
+}  // namespace trayek::content
