@@ -158,9 +158,15 @@ void WriteValue(const T& v, WriteContext& ctx, nlohmann::json& out) {
     else if constexpr (IsRef<T>::value)
         out = ctx.objectRef(v.get() ? &v.get()->gameObject() : nullptr);
     else if constexpr (std::is_pointer_v<T>) {
-        static_assert(std::is_base_of_v<Component, std::remove_pointer_t<T>>,
+        // A pointer to a component, or to an interface a component implements (so that one
+        // subsystem can hold another's component by what it offers, without including it).
+        using C = std::remove_pointer_t<T>;
+        static_assert(std::is_base_of_v<Component, C> || std::is_polymorphic_v<C>,
                       "unsupported pointer field");
-        out = ctx.componentRef(v);
+        if constexpr (std::is_base_of_v<Component, C>)
+            out = ctx.componentRef(v);
+        else
+            out = ctx.componentRef(dynamic_cast<const Component*>(v));
     } else if constexpr (IsShared<T>::value) {
         if (v)
             out = v->name();

@@ -8,7 +8,7 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
-#include "game/trip/GameManager.h"
+#include "game/common/CinematicViewpoints.h"
 
 namespace trayek {
 
@@ -48,7 +48,7 @@ void CameraCinematic::Collect(eng::Transform& parent) {
 void CameraCinematic::Activate(eng::Transform& /*rig*/, eng::Transform* /*target*/) {
     ShowMirrors(Spion(), false);
     viewpoints_.clear();
-    eng::GameObject* parent = gameManager ? gameManager->CinematicParent : nullptr;
+    eng::GameObject* parent = gameManager ? gameManager->CinematicViewpointParent() : nullptr;
     cinematicParent_ = eng::Ref<eng::Transform>(parent ? &parent->transform() : nullptr);
     if (eng::Transform* p = cinematicParent_.get(); p && p->gameObject().activeInHierarchy())
         Collect(*p);

@@ -8,12 +8,12 @@
 
 namespace trayek {
 
-class GameManager;
+class CinematicViewpoints;
 
 class CameraCinematic : public pkg::VehicleCameraMode {
   public:
     /// The trip controller, source of the map's viewpoint parent; set by the author.
-    GameManager* gameManager = nullptr;
+    CinematicViewpoints* gameManager = nullptr;
 
     void SetViewConfig(const pkg::VehicleViewConfig& view) override;
     void Initialize(eng::Transform& rig) override;

@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
+#include "game/common/CinematicViewpoints.h"
 #include "game/common/LajurTraffic.h"
 #include "game/common/ObjectRef.h"
 
@@ -38,7 +39,7 @@ class VehicleDoors;
 class VehicleLamp;
 class VehicleWiper;
 
-class GameManager : public eng::Component {
+class GameManager : public eng::Component, public CinematicViewpoints {
   public:
     // ---- references set by the scene author ----
     std::vector<std::shared_ptr<eng::Template>> Vehicle;  // every bus, indexed by "CarID"
@@ -105,13 +106,14 @@ class GameManager : public eng::Component {
     eng::GameObject* Teleport3 = nullptr;
     eng::GameObject* Teleport4 = nullptr;
     eng::GameObject* CinematicParent = nullptr;  // its cinematic viewpoints (child 5)
-    bool isKontrol = false;                      // true while the controls are hidden
-    bool Penumpang = false;                      // the bus stands at a passenger stop
-    bool Pickup = false;                         // the bus stands at a goods pick-up site
-    bool KapalMaju = false;                      // the bus stands on the ferry, ready to depart
-    bool Finish = false;                         // the destination has been reached
-    ObjectRef Tanda;                             // stop sign or ferry trigger of the current stop
-    ObjectRef Barang;                            // passenger group, goods object or ferry
+    eng::GameObject* CinematicViewpointParent() const override { return CinematicParent; }
+    bool isKontrol = false;  // true while the controls are hidden
+    bool Penumpang = false;  // the bus stands at a passenger stop
+    bool Pickup = false;     // the bus stands at a goods pick-up site
+    bool KapalMaju = false;  // the bus stands on the ferry, ready to depart
+    bool Finish = false;     // the destination has been reached
+    ObjectRef Tanda;         // stop sign or ferry trigger of the current stop
+    ObjectRef Barang;        // passenger group, goods object or ferry
     std::vector<ObjectRef> daftarPenumpang;
     eng::Ref<pkg::WaypointMover> waypointMover;  // the ferry's follower
     ObjectRef Muatan;                            // the load taken off by the last goods pick-up

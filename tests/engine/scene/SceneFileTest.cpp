@@ -71,6 +71,7 @@ class SceneFileTest : public eng::testing::HeadlessWorldTest {
         k->target = wheel;
         k->pivot = &door->transform();
         k->probe = probe;
+        k->listener = probe;
         k->watched = Ref<Probe>(probe);
         k->targets = {door, nullptr, keeper};
         k->pivots = {&wheel->transform()};
@@ -115,6 +116,7 @@ TEST_F(SceneFileTest, EveryFieldKindRoundTripsWriteReadWriteToTheSameJson) {
     EXPECT_EQ(k->pivot, door);
     EXPECT_EQ(k->probe, door->gameObject().GetComponent<Probe>());
     EXPECT_EQ(k->watched.get(), k->probe);
+    EXPECT_EQ(k->listener, static_cast<Listener*>(k->probe));
     ASSERT_EQ(k->targets.size(), 3u);
     EXPECT_EQ(k->targets[0], &door->gameObject());
     EXPECT_EQ(k->targets[1], nullptr);
@@ -166,6 +168,7 @@ TEST_F(SceneFileTest, WrittenValuesTakeTheDocumentedShapes) {
     EXPECT_EQ(f["target"], objects[2]["id"]);
     EXPECT_EQ(f["pivot"], objects[1]["id"]);
     EXPECT_EQ(f["probe"], objects[1]["components"][0]["id"]);
+    EXPECT_EQ(f["listener"], objects[1]["components"][0]["id"]);
     EXPECT_EQ(f["targets"][1], nullptr);
     EXPECT_EQ(f["targets"][2], json({{"external", keeper->GetInstanceID()}}));
     EXPECT_EQ(f["clip"], "horn");
@@ -297,6 +300,7 @@ const BadFile kBadFiles[] = {
     {"DanglingObjectReference", "", "Bus", "Kinds.target", "dangling reference 99"},
     {"DanglingComponentReference", "", "Bus", "Kinds.probe", "dangling reference 1"},
     {"ReferenceOfTheWrongType", "", "Bus", "Kinds.probe", "wrong type"},
+    {"ReferenceWithoutTheInterface", "", "Bus", "Kinds.listener", "wrong type"},
     {"WrongValueType", "", "Bus", "Kinds.count", "expected an integer"},
     {"WrongVectorLength", "", "Bus", "Kinds.offset", "expected an array of 3 numbers"},
     {"WrongArrayElement", "", "Bus", "Kinds.counts", "expected an integer"},
@@ -331,6 +335,7 @@ std::string TextOf(const BadFile& b) {
     if (label == "DanglingObjectReference") return BusFile("", R"("count": 1, "target": 99)");
     if (label == "DanglingComponentReference") return BusFile("", R"("probe": 1)");
     if (label == "ReferenceOfTheWrongType") return BusFile("", R"("probe": 5)");
+    if (label == "ReferenceWithoutTheInterface") return BusFile("", R"("listener": 5)");
     if (label == "WrongValueType") return BusFile("", R"("count": "three")");
     if (label == "WrongVectorLength") return BusFile("", R"("offset": [1, 2])");
     if (label == "WrongArrayElement") return BusFile("", R"("counts": [1, "x"])");

@@ -52,10 +52,18 @@ class Counted : public Component {
     void OnDestroy() override { ++Counters::destroy; }
 };
 
-/// A plain target for component references.
-class Probe : public Counted {
+/// Something a component can offer without being known by its type.
+class Listener {
+  public:
+    virtual ~Listener() = default;
+    virtual int heard() const = 0;
+};
+
+/// A plain target for component references, and a Listener.
+class Probe : public Counted, public Listener {
   public:
     int value = 0;
+    int heard() const override { return value; }
 };
 
 /// Another component type, to be referred to where a Probe is expected.
@@ -87,6 +95,7 @@ class Kinds : public Counted {
     std::vector<GameObject*> targets;
     std::vector<Transform*> pivots;
     std::vector<Probe*> probes;
+    Listener* listener = nullptr;  // held by what it offers
     std::shared_ptr<TestClip> clip;
     std::shared_ptr<Template> prefab;
     std::vector<std::shared_ptr<Template>> prefabs;
@@ -161,6 +170,7 @@ inline void RegisterTypes() {
         .Field("targets", &Kinds::targets)
         .Field("pivots", &Kinds::pivots)
         .Field("probes", &Kinds::probes)
+        .Field("listener", &Kinds::listener)
         .Field("clip", &Kinds::clip)
         .Field("prefab", &Kinds::prefab)
         .Field("prefabs", &Kinds::prefabs)
