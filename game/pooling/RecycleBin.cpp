@@ -9,8 +9,6 @@
 #include "engine/scene/Template.h"
 #include "game/pooling/IPooled.h"
 #include "game/pooling/RecyclerManager.h"
-#include "game/traffic/CarAIController.h"
-#include "game/traffic/MovePath.h"
 
 namespace trayek {
 namespace {
@@ -18,21 +16,6 @@ namespace {
 bool Exists(const ObjectRef& ref) {
     eng::GameObject* o = ref.get();
     return o && !o->destroyed();
-}
-
-IPooled* PooledPartOf(const eng::GameObject& go) {
-    return go.GetComponent<IPooled>();
-}
-
-// The lane record and driver belong to one trip on the road; the next hand-out attaches fresh ones.
-// Disabled first, so that a copy handed out again before the end of the frame (when the removal
-// happens) does not wake them.
-template <class T>
-void RemoveAll(eng::GameObject& go) {
-    for (T* c : go.GetComponents<T>()) {
-        c->SetEnabled(false);
-        eng::Destroy(c);
-    }
 }
 
 eng::Routine PreAllocate(RecyclerManager* manager, int poolId) {
@@ -91,7 +74,7 @@ eng::GameObject* RecycleBin::Spawn(const eng::Vec3& position, const eng::Quat& r
     pooled_.pop_back();
     go->transform().SetPositionAndRotation(position, rotation);
     go->SetActive(true);
-    if (IPooled* pooled = PooledPartOf(*go)) pooled->OnSpawn();
+    for (IPooled* pooled : go->GetComponents<IPooled>()) pooled->OnSpawn();
     return go;
 }
 
@@ -99,10 +82,8 @@ void RecycleBin::Recycle(eng::GameObject* go) {
     if (!go || go->destroyed()) return;
     std::erase_if(pooled_, [](const ObjectRef& r) { return !Exists(r); });
     if (IsStored(go) || static_cast<int>(pooled_.size()) >= MaxItems) return;
-    if (IPooled* pooled = PooledPartOf(*go)) pooled->OnRecycle();
+    for (IPooled* pooled : go->GetComponents<IPooled>()) pooled->OnRecycle();
     go->SetActive(false);
-    RemoveAll<MovePath>(*go);
-    RemoveAll<CarAIController>(*go);
     go->transform().SetPosition(eng::Vec3(0.0f));
     pooled_.emplace_back(go);
 }

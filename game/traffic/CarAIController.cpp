@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
@@ -54,6 +55,13 @@ MovePath* CurrentMovePath(const eng::GameObject& go) {
 
 float CarAIController::AngleSigned(const eng::Vec3& v1, const eng::Vec3& v2, const eng::Vec3& n) {
     return std::atan2(glm::dot(n, glm::cross(v1, v2)), glm::dot(v1, v2)) * 57.29578f;
+}
+
+// Switched off before it goes at the end of the frame, so that a copy handed out again meanwhile
+// does not wake it.
+void CarAIController::OnRecycle() {
+    SetEnabled(false);
+    eng::Destroy(this);
 }
 
 void CarAIController::Awake() {

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
 #include "game/common/ObjectRef.h"
+#include "game/pooling/IPooled.h"
 
 namespace eng {
 class BoxCollider;
@@ -18,7 +19,7 @@ namespace trayek {
 
 class MovePath;
 
-class CarAIController : public eng::Component {
+class CarAIController : public eng::Component, public IPooled {
   public:
     eng::Rigidbody* rigbody = nullptr;
     eng::BoxCollider* bc = nullptr;  // its size along z is the car's length
@@ -59,6 +60,10 @@ class CarAIController : public eng::Component {
     void Start() override;
     void Update() override;
     void FixedUpdate() override;
+
+    /// Belongs to one trip on the road: handed back, the car loses it (the next hand-out
+    /// attaches a fresh one).
+    void OnRecycle() override;
 
     static void Register();
 

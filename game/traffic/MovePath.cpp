@@ -2,6 +2,7 @@
 // to the next point at once.
 #include "game/traffic/MovePath.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Reflect.h"
 #include "game/traffic/TrafficManager.h"
 
@@ -18,6 +19,13 @@ void MovePath::InitStartPosition(int lane, int column, bool isLoop, bool isForwa
     if (loop && (column < 1 || column >= n)) target = forward ? 1 : n;
     targetPoint = target;
     finishPos = manager ? manager->getNextPoint(lane, target) : eng::Vec3(0.0f);
+}
+
+// Switched off before it goes at the end of the frame, so that a copy handed out again meanwhile
+// does not wake it.
+void MovePath::OnRecycle() {
+    SetEnabled(false);
+    eng::Destroy(this);
 }
 
 void MovePath::Register() {

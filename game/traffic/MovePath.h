@@ -4,12 +4,13 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
+#include "game/pooling/IPooled.h"
 
 namespace trayek {
 
 class TrafficManager;
 
-class MovePath : public eng::Component {
+class MovePath : public eng::Component, public IPooled {
   public:
     int w = 0;                                // lane index (row of the spawner's grid)
     bool forward = false;                     // travels towards higher column numbers
@@ -22,6 +23,10 @@ class MovePath : public eng::Component {
 
     /// Places the record on `lane` at `column`, heading for the next point in its direction.
     void InitStartPosition(int lane, int column, bool isLoop, bool isForward);
+
+    /// Belongs to one trip on the road: handed back, the car loses it (the next hand-out
+    /// attaches a fresh one).
+    void OnRecycle() override;
 
     static void Register();
 };

@@ -93,6 +93,21 @@ TEST_F(PoolTest, HandingOutPlacesAndSwitchesOnBeforeOnSpawnAndHandingBackCallsOn
     EXPECT_EQ(PoolWatcher::log, (std::vector<std::string>{"recycle on", "disable"}));
 }
 
+TEST_F(PoolTest, EveryPooledPartOnTheRootIsToldNotOnlyTheFirst) {
+    eng::GameObject* proto = world.Create("Twin");
+    proto->AddComponent<PoolWatcher>();
+    proto->AddComponent<PoolWatcher>();
+    RecyclerManager* m = MakeManager({Pool("Twin", Snapshot(proto), 1)});
+    eng::GameObject* twin = m->SpawnByLabel("Twin", Vec3(1, 2, 3), eng::math::kIdentity);
+    ASSERT_TRUE(twin);
+    PoolWatcher::log.clear();
+    Recycle(twin);
+    EXPECT_EQ(std::count(PoolWatcher::log.begin(), PoolWatcher::log.end(), "recycle on"), 2);
+    PoolWatcher::log.clear();
+    ASSERT_EQ(m->SpawnByLabel("Twin", Vec3(1, 2, 3), eng::math::kIdentity), twin);
+    EXPECT_EQ(std::count(PoolWatcher::log.begin(), PoolWatcher::log.end(), "spawn on 1,2,3"), 2);
+}
+
 TEST_F(PoolTest, CopiesAreMadeUnderTheirParentAndTheirCreationPassesThroughTheStack) {
     eng::GameObject* parent = world.Create("CarPool");
     parent->transform().SetPosition(Vec3(100, 0, 0));
