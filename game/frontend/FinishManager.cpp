@@ -4,12 +4,12 @@
 #include "engine/core/Reflect.h"
 #include "engine/ui/Text.h"
 #include "game/common/NumberFormat.h"
-#include "game/trip/GameManager.h"
+#include "game/common/TripFare.h"
 
 namespace trayek {
 
 void FinishManager::Start() {
-    if (gameManager && gaji) gaji->text = NumberFormat::Plain(gameManager->TotalGaji);
+    if (gameManager && gaji) gaji->text = NumberFormat::Plain(gameManager->TripFareTotal());
 }
 
 void FinishManager::Register() {

@@ -8,11 +8,11 @@ class Text;
 
 namespace trayek {
 
-class GameManager;
+class TripFare;
 
 class FinishManager : public eng::Component {
   public:
-    GameManager* gameManager = nullptr;
+    TripFare* gameManager = nullptr;  // the trip controller
     eng::Text* gaji = nullptr;
 
     void Start() override;

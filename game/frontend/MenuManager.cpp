@@ -16,12 +16,12 @@
 #include "engine/scene/Template.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/ui/Text.h"
+#include "game/common/Keuangan.h"
 #include "game/common/NumberFormat.h"
 #include "game/common/SceneLoading.h"
 #include "game/common/SettingsKeys.h"
 #include "game/common/SndPlayer.h"
 #include "game/common/Tags.h"
-#include "game/trip/Keuangan.h"
 
 namespace trayek {
 

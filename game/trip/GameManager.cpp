@@ -19,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "game/common/Cities.h"
+#include "game/common/Keuangan.h"
 #include "game/common/NumberFormat.h"
 #include "game/common/SceneNames.h"
 #include "game/common/SettingsKeys.h"
@@ -32,7 +33,6 @@
 #include "game/route/PenumpangManager.h"
 #include "game/route/PickupManager.h"
 #include "game/route/SpawnManager.h"
-#include "game/trip/Keuangan.h"
 #include "packages/vehicle/VehicleSound.h"
 #include "packages/waypoints/WaypointMover.h"
 

@@ -13,6 +13,7 @@
 #include "game/common/CinematicViewpoints.h"
 #include "game/common/LajurTraffic.h"
 #include "game/common/ObjectRef.h"
+#include "game/common/TripFare.h"
 
 namespace eng {
 class Animator;
@@ -39,7 +40,7 @@ class VehicleDoors;
 class VehicleLamp;
 class VehicleWiper;
 
-class GameManager : public eng::Component, public CinematicViewpoints {
+class GameManager : public eng::Component, public CinematicViewpoints, public TripFare {
   public:
     // ---- references set by the scene author ----
     std::vector<std::shared_ptr<eng::Template>> Vehicle;  // every bus, indexed by "CarID"
@@ -123,6 +124,7 @@ class GameManager : public eng::Component, public CinematicViewpoints {
 
     // ---- money ----
     int TotalGaji = 0;  // the fare of this trip
+    int TripFareTotal() const override { return TotalGaji; }
 
     // ---- lamps, doors and wipers, copied from the bus on the first frame ----
     eng::GameObject* LampuNyalaDepan = nullptr;

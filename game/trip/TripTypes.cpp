@@ -4,13 +4,11 @@
 #include "game/trip/Blinker.h"
 #include "game/trip/ColorImg.h"
 #include "game/trip/GameManager.h"
-#include "game/trip/Keuangan.h"
 
 namespace trayek {
 
 void RegisterTripTypes() {
     GameManager::Register();
-    Keuangan::Register();
     ColorImg::Register();
     Blinker::Register();
 }

@@ -25,10 +25,10 @@
 #include "engine/store/PlayerPrefs.h"
 #include "engine/ui/RectTransform.h"
 #include "game/GameTypes.h"
+#include "game/common/Keuangan.h"
 #include "game/input/GameInput.h"
 #include "game/input/Setir.h"
 #include "game/trip/GameManager.h"
-#include "game/trip/Keuangan.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/GameTypes.h"
+#include "game/common/Keuangan.h"
 #include "game/common/Tags.h"
 #include "game/frontend/CamberManager.h"
 #include "game/frontend/MapManager.h"
 #include "game/frontend/MenuManager.h"
 #include "game/frontend/VehicleCamber.h"
 #include "game/frontend/VehicleView.h"
-#include "game/trip/Keuangan.h"
 
 namespace trayek::testing {
 

@@ -9,8 +9,8 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/ui/Text.h"
+#include "game/common/Keuangan.h"
 #include "game/common/SettingsKeys.h"
-#include "game/trip/Keuangan.h"
 #include "tests/game/frontend/MenuFixture.h"
 
 namespace trayek::testing {

@@ -1,5 +1,5 @@
 // Money load, save and reset over the settings store.
-#include "game/trip/Keuangan.h"
+#include "game/common/Keuangan.h"
 
 #include "engine/core/Reflect.h"
 #include "engine/store/PlayerPrefs.h"

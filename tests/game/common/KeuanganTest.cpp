@@ -1,7 +1,7 @@
 // Money over the real settings store: new-player reset, reloads, adds that trust the store,
 // unchecked deductions and write-through across a restart.
 #include "engine/store/PlayerPrefs.h"
-#include "game/trip/Keuangan.h"
+#include "game/common/Keuangan.h"
 #include "tests/game/trip/TripFixture.h"
 
 namespace trayek::testing {
