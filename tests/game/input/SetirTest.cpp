@@ -235,19 +235,31 @@ TEST_F(SetirTest, TheAngleIsSharedAndOutlivesTheWheel) {
 }
 
 TEST_F(SetirTest, AWheelImageWithoutItsPartsIsAnErrorAndDoesNotSteer) {
+    wheel->SetEnabled(false);  // only the broken wheels run: a working one would spring back
     auto* bare = AddBox<eng::UiImage>("SetirPolos", &image->transform().parent()->gameObject(),
                                       {900, 300}, {200, 200});
     auto* other = world.CreateWith<Setir>("KontrolSetir2");
     other->setir = bare;
-    Setir::wheelAngle = 30.0f;
-    world.StepFrames(1);
-    EXPECT_TRUE(world.Logged("Setir on \"KontrolSetir2\": the wheel image \"SetirPolos\" needs"));
-    EXPECT_EQ(world.ErrorCount(), 1);
-    EXPECT_EQ(bare->transform().eulerAngles().z, 0.0f);  // never drawn
     auto* none = world.CreateWith<Setir>("KontrolSetir3");
-    world.StepFrames(1);
+    Setir::wheelAngle = 30.0f;
+    world.StepFrames(3);
+    EXPECT_TRUE(world.Logged("Setir on \"KontrolSetir2\": the wheel image \"SetirPolos\" needs"));
     EXPECT_TRUE(world.Logged("Setir on \"KontrolSetir3\": no wheel image set"));
-    EXPECT_NE(none, nullptr);
+    EXPECT_EQ(world.ErrorCount(), 2);
+    // Neither springs the shared angle back nor draws it.
+    EXPECT_FLOAT_EQ(Setir::wheelAngle, 30.0f);
+    EXPECT_EQ(bare->transform().eulerAngles().z, 0.0f);
+    // A finger on the bare image holds neither wheel and turns nothing.
+    engine().input().TouchDown(0, {900, 300});
+    world.StepFrames(1);
+    engine().input().TouchMove(0, {990, 300});
+    world.StepFrames(1);
+    EXPECT_FALSE(other->isPressed());
+    EXPECT_FALSE(none->isPressed());
+    EXPECT_FLOAT_EQ(Setir::wheelAngle, 30.0f);
+    engine().input().TouchUp(0);
+    world.StepFrames(1);
+    Setir::wheelAngle = 0.0f;
 }
 
 }  // namespace
