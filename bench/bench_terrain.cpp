@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "content/terrain/TerrainTile.h"
+#include "engine/render/Terrain.h"
+#include "game/terrain/PerlinNoise.h"
+#include "game/terrain/TerrainGenerator.h"
 
 namespace {
 
@@ -29,6 +32,33 @@ BENCHMARK(BM_OneTile)
     ->Arg(static_cast<int>(std::thread::hardware_concurrency()))
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The two steps of a tile on one worker: the noise heights, then the weights from them.
+void BM_Heights(benchmark::State& state) {
+    const auto s = Tile(1);
+    const trayek::PerlinNoise g(s.ground.seed), m(s.mountain.seed);
+    std::vector<float> heights(1025u * 1025u);
+    for (auto _ : state) {
+        trayek::TerrainGenerator::FillHeights(g, s.ground, m, s.mountain, 3000, 1025, 0, 1025,
+                                              heights.data());
+        benchmark::DoNotOptimize(heights.data());
+    }
+}
+BENCHMARK(BM_Heights)->Unit(benchmark::kMillisecond);
+
+void BM_Weights(benchmark::State& state) {
+    const auto tile = trayek::content::GenerateTerrainTile(Tile(1), 1);
+    eng::TerrainData data;
+    data.SetHeightmapResolution(tile.resolution);
+    data.size = tile.size;
+    data.SetHeights(tile.heights);
+    std::vector<eng::Vec4> weights(1024u * 1024u);
+    for (auto _ : state) {
+        trayek::TerrainGenerator::FillAlphaMaps(data, 0, 1024, weights.data());
+        benchmark::DoNotOptimize(weights.data());
+    }
+}
+BENCHMARK(BM_Weights)->Unit(benchmark::kMillisecond);
 
 void BM_EightTiles(benchmark::State& state) {
     std::vector<trayek::content::TerrainTileSettings> settings;

@@ -30,6 +30,32 @@ float Clamp01(float v) {
     return std::clamp(v, 0.0f, 1.0f);
 }
 
+// The terrain's own bilinear height and normal (as TerrainData interpolates them, to the bit),
+// with the bounds checks hoisted out: the weights sample a million points.
+struct HeightGrid {
+    const float* h;
+    int res;
+    eng::Vec3 size;
+
+    float Height(float u, float v) const {
+        const float fx = std::clamp(u, 0.0f, 1.0f) * static_cast<float>(res - 1),
+                    fz = std::clamp(v, 0.0f, 1.0f) * static_cast<float>(res - 1);
+        const int x0 = std::min(static_cast<int>(fx), res - 2),
+                  z0 = std::min(static_cast<int>(fz), res - 2);
+        const float tx = fx - static_cast<float>(x0), tz = fz - static_cast<float>(z0);
+        const float* row0 = h + static_cast<size_t>(z0) * static_cast<size_t>(res);
+        const float* row1 = row0 + res;
+        const float a = row0[x0], b = row0[x0 + 1], c = row1[x0], d = row1[x0 + 1];
+        return ((a * (1 - tx) + b * tx) * (1 - tz) + (c * (1 - tx) + d * tx) * tz) * size.y;
+    }
+    eng::Vec3 Normal(float u, float v) const {
+        const float e = 1.0f / static_cast<float>(res - 1);
+        const float dx = (Height(u + e, v) - Height(u - e, v)) / (2 * e * size.x);
+        const float dz = (Height(u, v + e) - Height(u, v - e)) / (2 * e * size.z);
+        return glm::normalize(eng::Vec3(-dx, 1.0f, -dz));
+    }
+};
+
 }  // namespace
 
 int TerrainGenerator::HeightmapResolutionFor(int size) {
@@ -70,7 +96,9 @@ void TerrainGenerator::FillAlphaMaps(const eng::TerrainData& data, int rowBegin,
                                      eng::Vec4* weights) {
     constexpr int kMap = kAlphamapResolution;
     const int res = data.heightmapResolution();
+    if (res < 2) return;
     const float R = static_cast<float>(res);
+    const HeightGrid grid{data.heights().data(), res, data.size};
     for (int r = std::max(rowBegin, 0); r < std::min(rowEnd, kMap); ++r) {
         const float v = static_cast<float>(r) / static_cast<float>(kMap);
         // Halves round to the even neighbour (the default rounding mode).
@@ -79,7 +107,7 @@ void TerrainGenerator::FillAlphaMaps(const eng::TerrainData& data, int rowBegin,
             const float u = static_cast<float>(c) / static_cast<float>(kMap);
             const int sampleColumn = static_cast<int>(std::nearbyint(u * R));
             const float h = data.GetHeight(sampleColumn, sampleRow);
-            const eng::Vec3 normal = data.GetInterpolatedNormal(u, v);
+            const eng::Vec3 normal = grid.Normal(u, v);
             const float steepness =
                 glm::degrees(std::acos(std::clamp(normal.y, -1.0f, 1.0f)));  // as GetSteepness
             eng::Vec4 w(Clamp01(normal.x * R), Clamp01(R - h),

@@ -89,6 +89,21 @@ TEST(TerrainGenerator, SurfaceWeightsAreNonNegativeAndSumToOne) {
             ASSERT_NEAR(v.x + v.y + v.z + v.w, 1.0f, 1e-5f) << r << "," << c;
         }
     EXPECT_EQ(w[static_cast<size_t>(2) * kMap].x, -1.0f) << "rows outside the band untouched";
+    // Cells against the weights worked out from the terrain's own height, normal and slope.
+    const float R = 1025.0f;
+    for (auto [c, r] : {std::pair{0, 0}, {17, 1}, {511, 520}, {1023, 539}, {700, kMap - 1}}) {
+        const float u = static_cast<float>(c) / kMap, v = static_cast<float>(r) / kMap;
+        const float h = data.GetHeight(static_cast<int>(std::nearbyint(u * R)),
+                                       static_cast<int>(std::nearbyint(v * R)));
+        const Vec3 normal = data.GetInterpolatedNormal(u, v);
+        const float s = data.GetSteepness(u, v);
+        Vec4 raw(std::clamp(normal.x * R, 0.0f, 1.0f), std::clamp(R - h, 0.0f, 1.0f),
+                 1.0f - std::clamp(s * s / (R / 5.0f), 0.0f, 1.0f),
+                 h * std::clamp(normal.z, 0.0f, 1.0f));
+        raw /= raw.x + raw.y + raw.z + raw.w;
+        const Vec4 got = w[static_cast<size_t>(r) * kMap + static_cast<size_t>(c)];
+        for (int k = 0; k < 4; ++k) EXPECT_NEAR(got[k], raw[k], 1e-5f) << c << "," << r;
+    }
     for (float m : layerMax) EXPECT_GT(m, 0.0f) << "every layer shows somewhere";
 }
 
