@@ -1,39 +1,15 @@
-// Crossroads cycle: 10 s green per head with 3 s all red between; a frame that passes 49 s only
-// resets the timer, and the first head turns green on the next frame.
+// Crossroads lights: the shared cycle over 4 heads.
 #include "game/traffic/Perempatan.h"
 
 #include "engine/core/Reflect.h"
 #include "engine/core/Time.h"
-#include "game/traffic/JunctionHead.h"
 
 namespace trayek {
 
 void Perempatan::Update() {
-    timer += eng::Time::deltaTime();
-    const float t = timer;
-    if (t >= 49.0f)
-        timer = 0.0f;
-    else if (t >= 39.0f)
-        Show(4);
-    else if (t >= 36.0f)
-        Show(0);
-    else if (t >= 26.0f)
-        Show(3);
-    else if (t >= 23.0f)
-        Show(0);
-    else if (t >= 13.0f)
-        Show(2);
-    else if (t >= 10.0f)
-        Show(0);
-    else if (t >= 0.0f)
-        Show(1);
-}
-
-void Perempatan::Show(int green) {
-    ShowJunctionHead(Merah1, Hijau1, green == 1);
-    ShowJunctionHead(Merah2, Hijau2, green == 2);
-    ShowJunctionHead(Merah3, Hijau3, green == 3);
-    ShowJunctionHead(Merah4, Hijau4, green == 4);
+    const JunctionHeadObjects heads[] = {
+        {Merah1, Hijau1}, {Merah2, Hijau2}, {Merah3, Hijau3}, {Merah4, Hijau4}};
+    kCycle.Step(timer, eng::Time::deltaTime(), heads);
 }
 
 void Perempatan::Register() {

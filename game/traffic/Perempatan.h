@@ -2,6 +2,7 @@
 // of 49 seconds. Traffic sees only the red objects.
 #pragma once
 #include "engine/core/Component.h"
+#include "game/traffic/JunctionCycle.h"
 
 namespace trayek {
 
@@ -22,8 +23,7 @@ class Perempatan : public eng::Component {
     static void Register();
 
   private:
-    /// Head `green` (1..4) green, the others red; 0 makes every head red.
-    void Show(int green);
+    static constexpr JunctionCycle kCycle{4};
 };
 
 }  // namespace trayek

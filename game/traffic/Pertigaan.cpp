@@ -1,34 +1,14 @@
-// T-junction cycle: 10 s green per head with 3 s all red between; a frame that passes 36 s only
-// resets the timer, and the first head turns green on the next frame.
+// T-junction lights: the shared cycle over 3 heads.
 #include "game/traffic/Pertigaan.h"
 
 #include "engine/core/Reflect.h"
 #include "engine/core/Time.h"
-#include "game/traffic/JunctionHead.h"
 
 namespace trayek {
 
 void Pertigaan::Update() {
-    timer += eng::Time::deltaTime();
-    const float t = timer;
-    if (t >= 36.0f)
-        timer = 0.0f;
-    else if (t >= 26.0f)
-        Show(3);
-    else if (t >= 23.0f)
-        Show(0);
-    else if (t >= 13.0f)
-        Show(2);
-    else if (t >= 10.0f)
-        Show(0);
-    else if (t >= 0.0f)
-        Show(1);
-}
-
-void Pertigaan::Show(int green) {
-    ShowJunctionHead(Merah1, Hijau1, green == 1);
-    ShowJunctionHead(Merah2, Hijau2, green == 2);
-    ShowJunctionHead(Merah3, Hijau3, green == 3);
+    const JunctionHeadObjects heads[] = {{Merah1, Hijau1}, {Merah2, Hijau2}, {Merah3, Hijau3}};
+    kCycle.Step(timer, eng::Time::deltaTime(), heads);
 }
 
 void Pertigaan::Register() {

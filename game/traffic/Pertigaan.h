@@ -2,6 +2,7 @@
 // of 36 seconds. Traffic sees only the red objects.
 #pragma once
 #include "engine/core/Component.h"
+#include "game/traffic/JunctionCycle.h"
 
 namespace trayek {
 
@@ -20,8 +21,7 @@ class Pertigaan : public eng::Component {
     static void Register();
 
   private:
-    /// Head `green` (1..3) green, the others red; 0 makes every head red.
-    void Show(int green);
+    static constexpr JunctionCycle kCycle{3};
 };
 
 }  // namespace trayek

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Time.h"
+#include "game/traffic/JunctionCycle.h"
 #include "game/traffic/Perempatan.h"
 #include "game/traffic/Pertigaan.h"
 #include "game/traffic/TrafficLightManager.h"
@@ -56,6 +57,24 @@ struct Phase {
     float t;
     const char* lights;
 };
+
+TEST(JunctionCycleTest, ThePhaseTableOfThreeAndFourHeadsStartsEachPhaseAtItsBoundary) {
+    struct Case {
+        int heads;
+        float t;
+        int green;  // 0: all red, -1: nothing shown
+    };
+    const Case cases[] = {
+        {4, -0.5f, -1}, {4, 0.0f, 1},   {4, 9.99f, 1},  {4, 10.0f, 0},  {4, 12.99f, 0},
+        {4, 13.0f, 2},  {4, 23.0f, 0},  {4, 26.0f, 3},  {4, 35.99f, 3}, {4, 36.0f, 0},
+        {4, 39.0f, 4},  {4, 48.99f, 4}, {3, 0.0f, 1},   {3, 10.0f, 0},  {3, 13.0f, 2},
+        {3, 23.0f, 0},  {3, 26.0f, 3},  {3, 35.99f, 3},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(JunctionCycle(c.heads).GreenAt(c.t), c.green) << c.heads << " heads at " << c.t;
+    EXPECT_FLOAT_EQ(JunctionCycle(4).length(), 49.0f);
+    EXPECT_FLOAT_EQ(JunctionCycle(3).length(), 36.0f);
+}
 
 TEST_F(JunctionTest, TheCrossroadsGivesEachHead10SecondsOfGreenWith3SecondsAllRedBetween) {
     Junction<Perempatan>(4);
