@@ -17,16 +17,7 @@ namespace trayek {
 void PathnetGPS::Start() {
     if (eng::GameObject* controller = eng::GameObject::FindWithTag(tag::GameController))
         gameManager = controller->GetComponent<GameManager>();
-    if (gameManager) {
-        Spawn1 = gameManager->Spawn1;
-        Spawn2 = gameManager->Spawn2;
-        Spawn3 = gameManager->Spawn3;
-        Spawn4 = gameManager->Spawn4;
-        Spawn5 = gameManager->Spawn5;
-        Spawn6 = gameManager->Spawn6;
-        Spawn7 = gameManager->Spawn7;
-        Spawn8 = gameManager->Spawn8;
-    } else {
+    if (!gameManager) {
         eng::Log::Warning(
             "PathnetGPS: no trip controller on an object tagged 'GameController'; no route is "
             "drawn.");
@@ -34,10 +25,8 @@ void PathnetGPS::Start() {
     startPoint = eng::GameObject::FindWithTag(tag::Player);
     if (!startPoint) eng::Log::Warning("PathnetGPS: no object tagged 'Player'; no route is drawn.");
 
-    eng::GameObject* const spawns[] = {Spawn1, Spawn2, Spawn3, Spawn4,
-                                       Spawn5, Spawn6, Spawn7, Spawn8};
     const int city = Cities::NumberOf(eng::PlayerPrefs::GetString(SettingsKeys::Destination));
-    finishPoint = city >= 1 ? spawns[city - 1] : nullptr;
+    finishPoint = gameManager ? gameManager->SpawnOf(city) : nullptr;
 
     if (startPoint) startId_ = startPoint->GetInstanceID();
     if (finishPoint) finishId_ = finishPoint->GetInstanceID();

@@ -23,15 +23,7 @@ class PathnetGPS : public eng::Component {
     // ---- filled when the component starts ----
     GameManager* gameManager = nullptr;
     eng::GameObject* startPoint = nullptr;   // the bus
-    eng::GameObject* finishPoint = nullptr;  // the destination city's point
-    eng::GameObject* Spawn1 = nullptr;
-    eng::GameObject* Spawn2 = nullptr;
-    eng::GameObject* Spawn3 = nullptr;
-    eng::GameObject* Spawn4 = nullptr;
-    eng::GameObject* Spawn5 = nullptr;
-    eng::GameObject* Spawn6 = nullptr;
-    eng::GameObject* Spawn7 = nullptr;
-    eng::GameObject* Spawn8 = nullptr;
+    eng::GameObject* finishPoint = nullptr;  // the destination city's point, the trip's spawn
     eng::LineRenderer* lineRenderer = nullptr;
     /// The last route received; none until the first answer.
     std::optional<std::vector<PnWaypoint>> waypoints;

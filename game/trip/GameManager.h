@@ -204,9 +204,6 @@ class GameManager : public eng::Component, public CinematicViewpoints, public Tr
     void TombolLampuKiri();
     void TombolLampuKanan();
     void TombolLampuHazard();
-    eng::Routine BlinkKiri();
-    eng::Routine BlinkKanan();
-    eng::Routine BlinkHazard();
 
     // ---- horn, wipers, doors ----
     void TombolHorn();
@@ -219,6 +216,9 @@ class GameManager : public eng::Component, public CinematicViewpoints, public Tr
     /// Turns each door's target as its button commands and swings the pivots toward it.
     void AnimasiPintu();
 
+    /// The spawn point of city `city` (1..8); null for any other number or an unset point.
+    eng::GameObject* SpawnOf(int city) const;
+
     static void Register();
 
   private:
@@ -228,8 +228,14 @@ class GameManager : public eng::Component, public CinematicViewpoints, public Tr
     void CopyDoorParts();
     void CopyWiperParts();
     void SpawnBus();
-    eng::GameObject* SpawnOf(int city) const;
     void SetAllIndicatorSurfaces(const std::shared_ptr<eng::Material>& m);
+    enum class IndicatorSide { Kiri, Kanan };
+    /// The left and right signal switches: one routine, mirrored by `side`.
+    void ToggleIndicator(IndicatorSide side);
+    /// Blinks the HUD indicators `images` (one side, or both for the hazard lights) while `flag`
+    /// stays set.
+    eng::Routine BlinkIndicators(std::vector<eng::UiImage * GameManager::*> images,
+                                 bool GameManager::*flag);
     void ApplyHeadLampColors(bool on);
     bool warnedNoSpawnManager_ = false;
 };

@@ -117,46 +117,39 @@ void GameManager::TombolLampuStrobo() {
     Swap(StroboList, isStrobo ? LampuStroboOn : LampuStroboOff);
 }
 
-void GameManager::TombolLampuKiri() {
+void GameManager::ToggleIndicator(IndicatorSide side) {
+    const bool left = side == IndicatorSide::Kiri;
+    bool& mine = left ? isKiri : isKanan;
+    bool& other = left ? isKanan : isKiri;
+    eng::Renderer* const ownSurfaces[] = {left ? LampuRetingKiri : LampuRetingKanan,
+                                          left ? LampuRetingKiriG : LampuRetingKananG};
+    eng::Renderer* const otherSurfaces[] = {left ? LampuRetingKanan : LampuRetingKiri,
+                                            left ? LampuRetingKananG : LampuRetingKiriG};
     if (vehicleLamp) {
-        Swap(LampuRetingKanan, LampuMati);
-        Swap(LampuRetingKananG, LampuMati);
-        isKiri = !isKiri;
-        if (!isKiri) {
-            Swap(LampuRetingKiri, LampuMati);
-            Swap(LampuRetingKiriG, LampuMati);
+        for (eng::Renderer* r : otherSurfaces) Swap(r, LampuMati);
+        mine = !mine;
+        if (!mine) {
+            for (eng::Renderer* r : ownSurfaces) Swap(r, LampuMati);
             SetActive(Reting, false);
         } else {
-            Swap(LampuRetingKiri, LampuKuning);
-            Swap(LampuRetingKiriG, LampuKuning);
+            for (eng::Renderer* r : ownSurfaces) Swap(r, LampuKuning);
             SetActive(Reting, true);
-            StartRoutine(BlinkKiri());
-            isKanan = false;
+            other = false;
             isHazard = false;
+            StartRoutine(
+                BlinkIndicators({left ? &GameManager::IndRetingKiri : &GameManager::IndRetingKanan},
+                                left ? &GameManager::isKiri : &GameManager::isKanan));
         }
     }
     SndPlayer::playClick();
 }
 
+void GameManager::TombolLampuKiri() {
+    ToggleIndicator(IndicatorSide::Kiri);
+}
+
 void GameManager::TombolLampuKanan() {
-    if (vehicleLamp) {
-        Swap(LampuRetingKiri, LampuMati);
-        Swap(LampuRetingKiriG, LampuMati);
-        isKanan = !isKanan;
-        if (!isKanan) {
-            Swap(LampuRetingKanan, LampuMati);
-            Swap(LampuRetingKananG, LampuMati);
-            SetActive(Reting, false);
-        } else {
-            Swap(LampuRetingKanan, LampuKuning);
-            Swap(LampuRetingKananG, LampuKuning);
-            SetActive(Reting, true);
-            StartRoutine(BlinkKanan());
-            isHazard = false;
-            isKiri = false;
-        }
-    }
-    SndPlayer::playClick();
+    ToggleIndicator(IndicatorSide::Kanan);
 }
 
 void GameManager::TombolLampuHazard() {
@@ -168,7 +161,9 @@ void GameManager::TombolLampuHazard() {
         } else {
             SetActive(Reting, true);
             SetAllIndicatorSurfaces(LampuKuning);
-            StartRoutine(BlinkHazard());
+            StartRoutine(
+                BlinkIndicators({&GameManager::IndRetingKiri, &GameManager::IndRetingKanan},
+                                &GameManager::isHazard));
             isKiri = false;
             isKanan = false;
         }
@@ -176,31 +171,12 @@ void GameManager::TombolLampuHazard() {
     SndPlayer::playClick();
 }
 
-eng::Routine GameManager::BlinkKiri() {
-    while (isKiri) {
-        Paint(IndRetingKiri, yellowColor);
+eng::Routine GameManager::BlinkIndicators(std::vector<eng::UiImage * GameManager::*> images,
+                                          bool GameManager::*flag) {
+    while (this->*flag) {
+        for (auto image : images) Paint(this->*image, yellowColor);
         co_await eng::WaitSeconds(kBlinkHalfPeriod);
-        Paint(IndRetingKiri, originalColor);
-        co_await eng::WaitSeconds(kBlinkHalfPeriod);
-    }
-}
-
-eng::Routine GameManager::BlinkKanan() {
-    while (isKanan) {
-        Paint(IndRetingKanan, yellowColor);
-        co_await eng::WaitSeconds(kBlinkHalfPeriod);
-        Paint(IndRetingKanan, originalColor);
-        co_await eng::WaitSeconds(kBlinkHalfPeriod);
-    }
-}
-
-eng::Routine GameManager::BlinkHazard() {
-    while (isHazard) {
-        Paint(IndRetingKiri, yellowColor);
-        Paint(IndRetingKanan, yellowColor);
-        co_await eng::WaitSeconds(kBlinkHalfPeriod);
-        Paint(IndRetingKiri, originalColor);
-        Paint(IndRetingKanan, originalColor);
+        for (auto image : images) Paint(this->*image, originalColor);
         co_await eng::WaitSeconds(kBlinkHalfPeriod);
     }
 }
