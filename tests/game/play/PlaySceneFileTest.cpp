@@ -178,21 +178,37 @@ TEST_F(PlaySceneTest, TheWheelGearPanelInstrumentsAndCameraAreWiredToTheirParts)
     EXPECT_EQ(camera->mode, CameraController::Follow);
 }
 
+// Empty when the call's target carries a component of the named type (or a type derived from it)
+// whose registered methods include the call's method; otherwise what is wrong.
+std::string BindingFault(const eng::UiCall& call) {
+    if (!call.target) return "no target";
+    for (const auto& c : call.target->components()) {
+        if (c->destroyed()) continue;
+        for (const eng::TypeInfo* t = eng::TypeRegistry::Get().Of(*c); t; t = t->base) {
+            if (t->name != call.component) continue;
+            if (eng::TypeRegistry::Get().Of(*c)->FindMethod(call.method)) return "";
+            return call.component + " has no method " + call.method;
+        }
+    }
+    return "\"" + call.target->name() + "\" has no " + call.component;
+}
+
 TEST_F(PlaySceneTest, EveryBindingNamesAHandlerItsTargetHas) {
     ASSERT_TRUE(Start());
+    // The check itself: a handler or a component that does not exist is a fault.
+    eng::GameObject* controller = eng::GameObject::FindWithTag(tag::GameController);
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(BindingFault({controller, "GameManager", "TombolHorn"}), "");
+    EXPECT_EQ(BindingFault({controller, "GameManager", "TombolTidakAda"}),
+              "GameManager has no method TombolTidakAda");
+    EXPECT_EQ(BindingFault({controller, "Transmisi", "buttonP"}),
+              "\"" + controller->name() + "\" has no Transmisi");
+
     int bindings = 0;
     std::set<std::string> handlers;
     auto check = [&](const eng::UiCall& call, const std::string& where) {
         ++bindings;
-        ASSERT_NE(call.target, nullptr) << where;
-        const eng::Component* found = nullptr;
-        for (const auto& c : call.target->components())
-            for (const eng::TypeInfo* t = eng::TypeRegistry::Get().Of(*c); t && !found; t = t->base)
-                if (t->name == call.component) found = c.get();
-        ASSERT_NE(found, nullptr) << where << ": \"" << call.target->name() << "\" has no "
-                                  << call.component;
-        EXPECT_NE(eng::TypeRegistry::Get().Of(*found)->FindMethod(call.method), nullptr)
-            << where << ": " << call.component << " has no method " << call.method;
+        EXPECT_EQ(BindingFault(call), "") << where;
         handlers.insert(call.component + "." + call.method);
     };
     for (const auto& o : engine().objects()) {
@@ -243,9 +259,14 @@ TEST_F(PlaySceneTest, EveryBindingNamesAHandlerItsTargetHas) {
                           "CameraRotate.NoKanan"})
         EXPECT_TRUE(handlers.count(h)) << h << " is bound to no control";
 
-    // The dialog buttons whose handlers come with the map-travel part of the trip controller are
-    // bound as soon as those handlers exist, and left unbound (not bound to nothing) until then.
+    // Every dialog button is bound to its handler. The finish, next-map and ferry handlers come
+    // with the map travel being built in the trip controller; until they exist the HUD leaves
+    // their buttons unbound (with a warning), and they are listed here. Once a handler exists the
+    // HUD binds it and its entry here must go.
+    const std::set<std::string> knownUnbound = {"TombolFinishYes", "TombolFinishNo",
+                                                "TombolNextMap", "TombolKapalMaju"};
     const eng::TypeInfo* gm = eng::TypeRegistry::Get().Find("GameManager");
+    ASSERT_NE(gm, nullptr);
     for (const auto& [button, handler] : std::vector<std::pair<std::string, std::string>>{
              {"CanvasHUD/PanelFinish/TombolFinishYes", "TombolFinishYes"},
              {"CanvasHUD/PanelFinish/TombolFinishNo", "TombolFinishNo"},
@@ -253,12 +274,15 @@ TEST_F(PlaySceneTest, EveryBindingNamesAHandlerItsTargetHas) {
              {kControls + "/ButtonKapal", "TombolKapalMaju"}}) {
         ASSERT_NE(At(button), nullptr) << button;
         const auto& calls = At(button)->GetComponent<eng::Button>()->onClick.calls;
-        if (gm->FindMethod(handler)) {
-            ASSERT_EQ(calls.size(), 1u) << button;
-            EXPECT_EQ(calls[0].method, handler);
-        } else {
+        if (knownUnbound.count(handler)) {
+            EXPECT_EQ(gm->FindMethod(handler), nullptr)
+                << "GameManager." << handler << " exists now: drop it from knownUnbound";
             EXPECT_TRUE(calls.empty()) << button;
+            continue;
         }
+        ASSERT_EQ(calls.size(), 1u) << button;
+        EXPECT_EQ(calls[0].method, handler) << button;
+        EXPECT_EQ(BindingFault(calls[0]), "") << button;
     }
 }
 
