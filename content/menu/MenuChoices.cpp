@@ -8,8 +8,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
+#include "game/common/SettingsKeys.h"
 #include "game/frontend/MemoriManager.h"
 #include "game/frontend/MenuManager.h"
+#include "game/frontend/TandaPilihan.h"
 
 namespace trayek::content::menu {
 
@@ -20,6 +23,10 @@ constexpr eng::Vec2 kPanelSize{900, 360};
 struct Choice {
     std::string name, caption;
     eng::UiCall call;
+    // What marks the button as the stored choice.
+    std::string key, value;
+    int level = -1;  // >= 0: an int key
+    bool byDefault = false;
 };
 
 eng::GameObject* ChoicePanel(MenuContext& c, const char* name, const char* title,
@@ -30,8 +37,18 @@ eng::GameObject* ChoicePanel(MenuContext& c, const char* name, const char* title
     const float step = width + 12.0f;
     float x = -0.5f * step * static_cast<float>(choices.size() - 1);
     for (const Choice& choice : choices) {
-        LabelButton(c, choice.name, panel, {{0.5f, 0.5f}, {x, 20}, {width, 90}}, look::kButton,
-                    choice.caption, {choice.call}, 24);
+        eng::GameObject* b =
+            LabelButton(c, choice.name, panel, {{0.5f, 0.5f}, {x, 30}, {width, 90}}, look::kButton,
+                        choice.caption, {choice.call}, width < 150 ? 20 : 24);
+        auto* mark = b->AddComponent<TandaPilihan>();
+        mark->key = choice.key;
+        mark->value = choice.value;
+        mark->isInt = choice.level >= 0;
+        mark->level = choice.level;
+        mark->defaultChoice = choice.byDefault;
+        mark->image = b->GetComponent<eng::UiImage>();
+        mark->chosenColor = look::kGo;
+        mark->normalColor = look::kButton;
         x += step;
     }
     LabelButton(c, "TombolTutup", panel, {{0.5f, 0.0f}, {0, 36}, {200, 60}}, look::kQuiet, "Garasi",
@@ -49,23 +66,32 @@ void BuildChoices(MenuContext& c) {
     const std::vector<std::string> names = eng::QualitySettings::names();
     for (size_t level = 0; level < names.size(); ++level)
         levels.push_back({"Grafik" + std::to_string(level), names[level],
-                          c.Menu("PilihGraphic", static_cast<int>(level))});
+                          c.Menu("PilihGraphic", static_cast<int>(level)), SettingsKeys::Graphic,
+                          "", static_cast<int>(level),
+                          static_cast<int>(level) == SettingsKeys::kDefaultGraphic});
     menu.PanelGraphic = ChoicePanel(c, "PanelGraphic", "Kualitas Grafik", levels);
     auto* memori = menu.PanelGraphic->AddComponent<MemoriManager>();
-    ui.Label("LabelMemori", menu.PanelGraphic, {{0.5f, 0.5f}, {-60, -70}, {300, 36}},
-             "Memori perangkat (MB):", 22, look::kCaption, eng::TextAnchor::MiddleRight);
-    memori->memoriText =
-        ui.Label("TeksMemori", menu.PanelGraphic, {{0.5f, 0.5f}, {100, -70}, {200, 36}}, "", 22,
-                 look::kText, eng::TextAnchor::MiddleLeft);
+    // The caption over the number: the read-out itself is the plain number of megabytes.
+    ui.Label("LabelMemori", menu.PanelGraphic, {{0.5f, 0.5f}, {0, -38}, {400, 30}},
+             "Memori perangkat (MB)", 20, look::kCaption);
+    memori->memoriText = ui.Label("TeksMemori", menu.PanelGraphic,
+                                  {{0.5f, 0.5f}, {0, -70}, {300, 34}}, "", 26, look::kText);
 
     menu.PanelControl = ChoicePanel(c, "PanelControl", "Kemudi",
-                                    {{"KemudiSetir", "Setir", c.Menu("KontrolSetir")},
-                                     {"KemudiTombol", "Tombol", c.Menu("KontrolTombol")},
-                                     {"KemudiTilt", "Miringkan", c.Menu("KontrolTilt")}});
-    menu.PanelTraffic = ChoicePanel(c, "PanelTraffic", "Lalu Lintas",
-                                    {{"LalinSepi", "Sepi", c.Menu("TrafficLow")},
-                                     {"LalinSedang", "Sedang", c.Menu("TrafficMedium")},
-                                     {"LalinRamai", "Ramai", c.Menu("TrafficHigh")}});
+                                    {{"KemudiSetir", "Setir", c.Menu("KontrolSetir"),
+                                      SettingsKeys::Setir, SettingsKeys::kSetirWheel, -1, true},
+                                     {"KemudiTombol", "Tombol", c.Menu("KontrolTombol"),
+                                      SettingsKeys::Setir, SettingsKeys::kSetirButtons},
+                                     {"KemudiTilt", "Miringkan", c.Menu("KontrolTilt"),
+                                      SettingsKeys::Setir, SettingsKeys::kSetirTilt}});
+    menu.PanelTraffic =
+        ChoicePanel(c, "PanelTraffic", "Lalu Lintas",
+                    {{"LalinSepi", "Sepi", c.Menu("TrafficLow"), SettingsKeys::Traffic,
+                      SettingsKeys::kTrafficLow},
+                     {"LalinSedang", "Sedang", c.Menu("TrafficMedium"), SettingsKeys::Traffic,
+                      SettingsKeys::kTrafficMedium, -1, true},
+                     {"LalinRamai", "Ramai", c.Menu("TrafficHigh"), SettingsKeys::Traffic,
+                      SettingsKeys::kTrafficHigh}});
 }
 
 }  // namespace trayek::content::menu

@@ -11,6 +11,7 @@
 #include "game/frontend/MemoriManager.h"
 #include "game/frontend/MenuManager.h"
 #include "game/frontend/SceneLoader.h"
+#include "game/frontend/TandaPilihan.h"
 #include "game/frontend/VehicleCamber.h"
 #include "game/frontend/VehicleDoors.h"
 #include "game/frontend/VehicleLamp.h"
@@ -33,6 +34,7 @@ void RegisterFrontendTypes() {
     ContentManager::Register();
     FinishManager::Register();
     Arrow::Register();
+    TandaPilihan::Register();
     LoadingManager::Register();
     SceneLoader::Register();
 }

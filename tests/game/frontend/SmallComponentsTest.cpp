@@ -1,5 +1,6 @@
 // The five small scene components: the memory read-out, the city signs of a terrain tile, the
-// content groups switched on at wake, the fare on the finish panel and the arrow's half turn.
+// content groups switched on at wake, the fare on the finish panel, the arrow's half turn, and
+// the marker of the menu's stored choices.
 #include <gtest/gtest.h>
 
 #include "engine/appservices/AppServices.h"
@@ -7,11 +8,13 @@
 #include "engine/render/TextMesh.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
 #include "game/frontend/Arrow.h"
 #include "game/frontend/CityManager.h"
 #include "game/frontend/ContentManager.h"
 #include "game/frontend/FinishManager.h"
 #include "game/frontend/MemoriManager.h"
+#include "game/frontend/TandaPilihan.h"
 #include "game/trip/GameManager.h"
 #include "tests/common/HeadlessWorld.h"
 
@@ -93,6 +96,44 @@ TEST_F(SmallComponentsTest, TheArrowTurnsAroundOnceWhenItStarts) {
     arrow->transform().SetLocalEulerAngles({0.0f, 30.0f, 0.0f});
     world.StepFrames(3);
     EXPECT_NEAR(arrow->transform().localEulerAngles().y, 210.0f, 1e-3f);
+}
+
+TEST_F(SmallComponentsTest, AChoiceButtonIsMarkedWhileTheStoredChoiceIsItsOwn) {
+    auto mark = [&](const char* key, const char* value, int level, bool byDefault) {
+        auto* m = world.CreateWith<TandaPilihan>("Pilihan");
+        m->key = key;
+        m->value = value ? value : "";
+        m->isInt = !value;
+        m->level = level;
+        m->defaultChoice = byDefault;
+        m->image = m->gameObject().AddComponent<eng::UiImage>();
+        return m;
+    };
+    TandaPilihan* wheel = mark("Setir", "Setir", 0, true);
+    TandaPilihan* tilt = mark("Setir", "Tilt", 0, false);
+    TandaPilihan* high = mark("Graphic", nullptr, 3, true);
+    TandaPilihan* low = mark("Graphic", nullptr, 1, false);
+    world.StepFrames(1);
+    // Nothing stored: the game's defaults are the marked ones.
+    EXPECT_TRUE(wheel->chosen());
+    EXPECT_FALSE(tilt->chosen());
+    EXPECT_TRUE(high->chosen());
+    EXPECT_EQ(wheel->image->color, wheel->chosenColor);
+    EXPECT_EQ(tilt->image->color, tilt->normalColor);
+
+    eng::PlayerPrefs::SetString("Setir", "Tilt");
+    eng::PlayerPrefs::SetInt("Graphic", 1);
+    world.StepFrames(1);
+    EXPECT_FALSE(wheel->chosen());
+    EXPECT_TRUE(tilt->chosen());
+    EXPECT_FALSE(high->chosen());
+    EXPECT_TRUE(low->chosen());
+    EXPECT_EQ(tilt->image->color, tilt->chosenColor);
+    EXPECT_EQ(wheel->image->color, wheel->normalColor);
+
+    // An empty string reads as the default, as the driving scene reads it.
+    eng::PlayerPrefs::SetString("Setir", "");
+    EXPECT_TRUE(wheel->chosen());
 }
 
 }  // namespace
