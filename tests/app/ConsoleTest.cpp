@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/SceneManager.h"
+#include "tests/common/TempDir.h"
 
 namespace {
 
@@ -89,7 +90,9 @@ TEST(Console, FailuresStopTheScriptWithOneLineNamingTheLine) {
 
 TEST(Executable, RunsTheSampleHeadlessAndExitsZeroAndAFailingScriptExitsNonZero) {
     std::string exe = TRAYEK_EXECUTABLE;
-    std::string data = ::testing::TempDir() + "trayek-exe-test";
+    const eng::testing::TempDir folder("exe-test");
+    ASSERT_FALSE(folder.empty());
+    std::string data = (folder / "data").string();
     std::string base = exe + " --headless --scene Sample --data-dir " + data;
     EXPECT_EQ(std::system((base + " --frames 600 2>/dev/null").c_str()), 0);
     EXPECT_NE(
@@ -105,8 +108,10 @@ namespace {
 
 TEST(DesktopControls, KeysDriveTheBusAndWorkTheHudSwitchesInTheBuiltDrivingScene) {
     std::string exe = TRAYEK_EXECUTABLE;
-    std::string data = ::testing::TempDir() + "trayek-keys-test";
-    std::string script = ::testing::TempDir() + "trayek-keys.txt";
+    const eng::testing::TempDir folder("keys-test");
+    ASSERT_FALSE(folder.empty());
+    std::string data = (folder / "data").string();
+    std::string script = (folder / "keys.txt").string();
     {
         std::ofstream f(script);
         f << "press CanvasHUD/PanelSembunyi/PanelKontrol/PanelTransmisi/TombolD\n"

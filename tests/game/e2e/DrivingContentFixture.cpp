@@ -32,13 +32,6 @@ void RegisterTypes() {
     RegisterGameTypes();
 }
 
-std::filesystem::path MakeTemp() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "trayek-content-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) ADD_FAILURE() << "no temporary folder";
-    return pattern;
-}
-
 }  // namespace
 
 bool BuildContentInto(const std::filesystem::path& dir) {
@@ -49,7 +42,9 @@ bool BuildContentInto(const std::filesystem::path& dir) {
     return content::BuildDrivingContent(builder, dir.string());
 }
 
-DrivingContentTest::DrivingContentTest() : temp(MakeTemp()), contentDir(temp / "content") {
+DrivingContentTest::DrivingContentTest()
+    : tempDir("content"), temp(tempDir.path()), contentDir(temp / "content") {
+    if (tempDir.empty()) ADD_FAILURE() << "no temporary folder";
     eng::Log::SetTerminalEnabled(false);
     // The game's statics outlive scenes; each test starts from a fresh run.
     GameInput::accelAmount = GameInput::steerAmount = GameInput::brakeAmount =
@@ -61,8 +56,6 @@ DrivingContentTest::DrivingContentTest() : temp(MakeTemp()), contentDir(temp / "
 DrivingContentTest::~DrivingContentTest() {
     runtime.reset();
     eng::Log::SetTerminalEnabled(true);
-    std::error_code ec;
-    std::filesystem::remove_all(temp, ec);
 }
 
 eng::Engine& DrivingContentTest::engine() {

@@ -12,6 +12,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/math/Math.h"
+#include "tests/common/TempDir.h"
 
 namespace eng {
 class Engine;
@@ -47,6 +48,7 @@ class DrivingContentTest : public ::testing::Test {
     /// Error lines logged since the test began.
     std::vector<std::string> Errors();
 
+    eng::testing::TempDir tempDir;  // removed after the runtime has closed its store
     std::filesystem::path temp;
     std::filesystem::path contentDir;
     eng::ScopedLogCapture log;

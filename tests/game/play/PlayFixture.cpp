@@ -35,31 +35,24 @@ void RegisterTypes() {
     RegisterGameTypes();
 }
 
-std::filesystem::path MakeTemp(const char* what) {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / (std::string("trayek-") + what + "-XXXXXX"))
-            .string();
-    if (!mkdtemp(pattern.data())) return {};
-    return pattern;
-}
-
 }  // namespace
 
 const std::filesystem::path& PlaySceneTest::BuiltContent() {
+    // Built once per test process and removed when the process ends.
+    static const eng::testing::TempDir folder("play-content");
     static const std::filesystem::path dir = [] {
-        std::filesystem::path out = MakeTemp("play-content");
-        if (out.empty()) return out;
+        if (folder.empty()) return std::filesystem::path();
         RegisterTypes();
         eng::EngineConfig config;
-        config.contentDir = out.string();
+        config.contentDir = folder.string();
         eng::Engine builder(config);
-        if (!content::BuildDrivingContent(builder, out.string())) return std::filesystem::path();
-        return out;
+        if (!content::BuildDrivingContent(builder, folder.string())) return std::filesystem::path();
+        return folder.path();
     }();
     return dir;
 }
 
-PlaySceneTest::PlaySceneTest() : data(MakeTemp("play-data")) {
+PlaySceneTest::PlaySceneTest() : dataDir("play-data"), data(dataDir.path()) {
     eng::Log::SetTerminalEnabled(false);
     // The game's statics outlive scenes; each test starts as a fresh run of the game would.
     GameInput::accelAmount = GameInput::steerAmount = GameInput::brakeAmount =
@@ -72,8 +65,6 @@ PlaySceneTest::PlaySceneTest() : data(MakeTemp("play-data")) {
 PlaySceneTest::~PlaySceneTest() {
     runtime.reset();
     eng::Log::SetTerminalEnabled(true);
-    std::error_code ec;
-    std::filesystem::remove_all(data, ec);
 }
 
 bool PlaySceneTest::Start(const std::vector<std::pair<std::string, std::string>>& strings) {

@@ -11,6 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/math/Math.h"
+#include "tests/common/TempDir.h"
 
 namespace eng {
 class Engine;
@@ -56,6 +57,7 @@ class PlaySceneTest : public ::testing::Test {
     /// Error lines logged since the test began.
     std::vector<std::string> Errors();
 
+    eng::testing::TempDir dataDir;  // removed after the runtime has closed its store
     std::filesystem::path data;
     eng::ScopedLogCapture log;
     std::unique_ptr<eng::Runtime> runtime;
