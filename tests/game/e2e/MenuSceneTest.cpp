@@ -145,7 +145,8 @@ TEST_F(MenuSceneTest, TheFreeMoneyAdvertAddsExactlyOneThousand) {
 }
 
 // Runs the game executable headless on the built content with a console script; its output.
-std::string RunScript(const fs::path& data, const std::string& script, int& status) {
+std::string RunScript(const fs::path& content, const fs::path& data, const std::string& script,
+                      int& status) {
     const fs::path file = data / "menu-script.txt";
     std::ofstream(file) << script;
     const char* env = std::getenv("TRAYEK_EXECUTABLE");
@@ -155,8 +156,9 @@ std::string RunScript(const fs::path& data, const std::string& script, int& stat
         exe = fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "app" / "trayek";
     }
     const std::string command = "ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy '" + exe.string() +
-                                "' --headless --scene Menu --data-dir '" + data.string() +
-                                "' --script '" + file.string() + "' 2>&1";
+                                "' --headless --scene Menu --content-dir '" + content.string() +
+                                "' --data-dir '" + data.string() + "' --script '" + file.string() +
+                                "' 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     std::string output;
     if (!pipe) return status = -1, output;
@@ -166,7 +168,7 @@ std::string RunScript(const fs::path& data, const std::string& script, int& stat
     return output;
 }
 
-TEST_F(MenuSceneTest, ThroughTheConsoleABoughtBusDrivesFromTheChosenOrigin) {
+TEST_F(MenuSceneTest, ThroughTheConsoleABoughtAndTunedBusDrivesFromTheChosenOrigin) {
     ASSERT_FALSE(BuiltContent().empty());
     // Origin 3's spawn point of the driving scene: the road at x 1500, the lane 1.9 m left of
     // its middle, 160 m between cities.
@@ -183,6 +185,13 @@ press CanvasMenu/PanelGarage/PanelShowroom/Buy/TombolBeli
 expect key Car1 == 3
 expect key Currency == 1500
 expect key CarID == null
+press CanvasMenu/PanelGarage/PanelShowroom/TombolTuning
+call CanvasMenu/PanelGarage/CamberAirSus/SliderCamberDepan Slider.SetValue 3
+call CanvasMenu/PanelGarage/CamberAirSus/SliderAirSus Slider.SetValue 0.1
+frames 1
+press CanvasMenu/PanelGarage/CamberAirSus/TombolSimpan
+expect key CamberFR1 == -3
+press CanvasMenu/PanelGarage/CamberAirSus/TombolTutup
 press CanvasMenu/PanelGarage/PanelShowroom/Play/TombolPilih
 expect key CarID == 1
 expect active CanvasMenu/PanelMap
@@ -197,10 +206,13 @@ wait exists GameManager timeout 30
 seconds 3
 expect near Bus1 1498.1 0 320 1.5
 expect field GameManager GameManager.TotalGaji == 500
+expect field Bus1 VehicleCamber.CamberFL == 3
+expect field Bus1 VehicleCamber.CamberFR == -3
+expect field Bus1 VehicleCamber.AirSusValue == 0.1
 print == in Play with bus 1 at the origin ==
 )";
     int status = 0;
-    const std::string output = RunScript(data, script, status);
+    const std::string output = RunScript(BuiltContent(), data, script, status);
     ASSERT_TRUE(WIFEXITED(status)) << output;
     EXPECT_EQ(WEXITSTATUS(status), 0) << output;
     EXPECT_NE(output.find("== in Play with bus 1 at the origin =="), std::string::npos) << output;
