@@ -56,6 +56,10 @@ struct SwitchOff {
     int staysBeforeGone;  // destruction waits for the end of the frame, after that frame's step
 };
 
+void PrintTo(const SwitchOff& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class TriggerSwitchOffTest : public TriggerTest, public ::testing::WithParamInterface<SwitchOff> {};
 
 TEST_P(TriggerSwitchOffTest, TheOtherSideGetsAnExit) {

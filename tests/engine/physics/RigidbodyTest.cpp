@@ -45,6 +45,24 @@ struct ForceCase {
     float expectedDeltaV;  // for a 10 N-ish push on a 2 kg body over one 0.02 s step
 };
 
+const char* ModeName(ForceMode mode) {
+    switch (mode) {
+        case ForceMode::Force:
+            return "Force";
+        case ForceMode::Acceleration:
+            return "Acceleration";
+        case ForceMode::Impulse:
+            return "Impulse";
+        case ForceMode::VelocityChange:
+            return "VelocityChange";
+    }
+    return "Unknown";
+}
+
+void PrintTo(const ForceCase& c, std::ostream* os) {
+    *os << ModeName(c.mode) << " changes the velocity by " << c.expectedDeltaV;
+}
+
 class ForceModeTest : public PhysicsTest, public ::testing::WithParamInterface<ForceCase> {};
 
 TEST_P(ForceModeTest, EachModeChangesVelocityByItsLaw) {
@@ -63,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, ForceModeTest,
                          ::testing::Values(ForceCase{ForceMode::Force, 10.0f / 2.0f * 0.02f},
                                            ForceCase{ForceMode::Acceleration, 10.0f * 0.02f},
                                            ForceCase{ForceMode::Impulse, 10.0f / 2.0f},
-                                           ForceCase{ForceMode::VelocityChange, 10.0f}));
+                                           ForceCase{ForceMode::VelocityChange, 10.0f}),
+                         [](const auto& p) { return std::string(ModeName(p.param.mode)); });
 
 TEST_F(RigidbodyTest, ForcesOffTheCentreTurnTheBodyAndPointVelocityAddsTheSpin) {
     GameObject* o = Box("Plank", Vec3(0, 10, 0), Vec3(2, 0.2f, 0.2f), 1.0f);

@@ -33,6 +33,10 @@ struct RestCase {
     VehiclePlan (*plan)();
 };
 
+void PrintTo(const RestCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class WheelRestTest : public WheelTest, public ::testing::WithParamInterface<RestCase> {};
 
 TEST_P(WheelRestTest, SettlesLevelAtTheSpringsRestPointAndHoldsStill) {
@@ -96,6 +100,10 @@ struct GroundCase {
     const char* name;
     void (*build)(Engine& engine);  // a surface at y = 0 around the origin, named "Ground"
 };
+
+void PrintTo(const GroundCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class WheelGroundTest : public WheelTest, public ::testing::WithParamInterface<GroundCase> {};
 

@@ -28,6 +28,10 @@ struct PrimitiveCase {
     Vec3 size;
 };
 
+void PrintTo(const PrimitiveCase& c, std::ostream* os) {
+    *os << c.name << ": " << c.vertices << " vertices, " << c.triangles << " triangles";
+}
+
 class PrimitiveTest : public ::testing::TestWithParam<PrimitiveCase> {};
 
 TEST_P(PrimitiveTest, HasItsShapeWithOutwardClockwiseFaces) {

@@ -280,6 +280,10 @@ struct BadFile {
     const char* what;
 };
 
+void PrintTo(const BadFile& b, std::ostream* os) {
+    *os << b.label;
+}
+
 // A kept object first (created, then rolled back when the bus fails), then the faulty bus.
 std::string BusFile(const std::string& busFields, const std::string& kindsFields) {
     return R"({"format": 1, "name": "Bad", "objects": [

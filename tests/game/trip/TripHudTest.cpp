@@ -28,6 +28,14 @@ struct FareCase {
     int fare;
 };
 
+void PrintTo(const FareCase& c, std::ostream* os) {
+    *os << "city " << c.origin << " to city " << c.destination << " pays " << c.fare;
+}
+
+std::string FareCaseName(const ::testing::TestParamInfo<FareCase>& p) {
+    return "From" + std::to_string(p.param.origin) + "To" + std::to_string(p.param.destination);
+}
+
 class FareTest : public TripTest, public ::testing::WithParamInterface<FareCase> {};
 
 TEST_P(FareTest, TheFareIs500PerCityBetweenOriginAndDestination) {
@@ -44,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(Trips, FareTest,
                          ::testing::Values(FareCase{3, 7, 2000}, FareCase{1, 2, 500},
                                            FareCase{1, 8, 3500}, FareCase{8, 1, 3500},
                                            FareCase{2, 7, 2500}, FareCase{0, 5, 2500},
-                                           FareCase{4, 4, 0}, FareCase{0, 0, 0}));
+                                           FareCase{4, 4, 0}, FareCase{0, 0, 0}),
+                         FareCaseName);
 
 TEST_F(TripHudTest, AFareFromADamagedStoreIsReportedAndDoesNotOverflow) {
     PlayerPrefs::SetInt("Currency", 100);
@@ -73,6 +82,19 @@ struct ChoiceCase {
     bool first, second, third;
 };
 
+void PrintTo(const ChoiceCase& c, std::ostream* os) {
+    if (c.stored)
+        *os << "stored \"" << c.stored << "\"";
+    else
+        *os << "no key";
+}
+
+// The stored word itself ("tilt" and "Tilt" are different cases), or what stands for none.
+std::string ChoiceCaseName(const ::testing::TestParamInfo<ChoiceCase>& p) {
+    if (!p.param.stored) return "NoKey";
+    return *p.param.stored ? p.param.stored : "Empty";
+}
+
 class SteeringTest : public TripTest, public ::testing::WithParamInterface<ChoiceCase> {};
 
 TEST_P(SteeringTest, TheStoredModeShowsItsControlGroup) {
@@ -88,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ChoiceCase{nullptr, true, false}, ChoiceCase{"", true, false},
                       ChoiceCase{"Setir", true, false}, ChoiceCase{"Tombol", false, true},
                       ChoiceCase{"Tilt", false, false}, ChoiceCase{"tilt", true, true},
-                      ChoiceCase{"Joystick", true, true}));
+                      ChoiceCase{"Joystick", true, true}),
+    ChoiceCaseName);
 
 class TrafficChoiceTest : public TripTest, public ::testing::WithParamInterface<ChoiceCase> {};
 
@@ -107,7 +130,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, TrafficChoiceTest,
                                            ChoiceCase{"Medium", false, true, false},
                                            ChoiceCase{"High", false, false, true},
                                            ChoiceCase{"Hight", false, false, false},
-                                           ChoiceCase{"low", false, false, false}));
+                                           ChoiceCase{"low", false, false, false}),
+                         ChoiceCaseName);
 
 TEST_F(TripHudTest, TrafficChoiceNeverSwitchesAGroupOff) {
     BuildScene();

@@ -99,6 +99,16 @@ struct CarCase {
     bool error;
 };
 
+void PrintTo(const CarCase& c, std::ostream* os) {
+    *os << "stored " << c.stored << " spawns " << c.spawned << (c.error ? " with an error" : "");
+}
+
+std::string CarCaseName(const ::testing::TestParamInfo<CarCase>& p) {
+    const int stored = p.param.stored;
+    if (stored == -100) return "NoKey";
+    return stored < 0 ? "Minus" + std::to_string(-stored) : "Stored" + std::to_string(stored);
+}
+
 class CarIdTest : public TripTest, public ::testing::WithParamInterface<CarCase> {};
 
 TEST_P(CarIdTest, TheStoredIndexPicksTheBusAndABadOneFallsBackToBus0) {
@@ -125,7 +135,8 @@ TEST_P(CarIdTest, TheStoredIndexPicksTheBusAndABadOneFallsBackToBus0) {
 INSTANTIATE_TEST_SUITE_P(Buses, CarIdTest,
                          ::testing::Values(CarCase{-100, "Bus0", false}, CarCase{1, "Bus1", false},
                                            CarCase{2, "Bus2", false}, CarCase{3, "Bus0", true},
-                                           CarCase{7, "Bus0", true}, CarCase{-1, "Bus0", true}));
+                                           CarCase{7, "Bus0", true}, CarCase{-1, "Bus0", true}),
+                         CarCaseName);
 
 TEST_F(TripSetupTest, QualityComesFromGraphicOrDefaultsToLevel3AndTheFrameRateIs60) {
     eng::QualitySettings::SetQualityLevel(0);
