@@ -18,11 +18,13 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/ambience/BicycleRun.h"
 #include "game/ambience/CattleController.h"
 #include "game/ambience/CharacterWalk.h"
 #include "game/ambience/CloudScript.h"
 #include "game/ambience/DayAndNightControl.h"
 #include "game/ambience/FlagAnimatedMesh.h"
+#include "game/ambience/SapiWalk.h"
 #include "game/ambience/WaypointManager.h"
 #include "packages/waypoints/Waypoint.h"
 #include "packages/waypoints/WaypointMover.h"
@@ -94,14 +96,17 @@ eng::Transform* FlagFrames(ModelKit& kit, eng::GameObject* parent) {
     return &container->transform();
 }
 
-// A walker's path: the points in order, the last one waiting `rest` seconds.
+// A walker's path: the points in order, the last one (or every one) waiting `rest` seconds.
 pkg::WaypointPath* Path(ModelKit& kit, eng::GameObject* parent, const std::string& name,
-                        std::initializer_list<Vec3> points, float rest) {
+                        std::initializer_list<Vec3> points, float rest, bool restAtEach = false) {
     eng::GameObject* o = kit.Empty(name, parent);
     eng::GameObject* last = nullptr;
     int i = 0;
-    for (const Vec3& p : points) last = kit.Empty("Titik" + std::to_string(++i), o, p);
-    if (last) last->AddComponent<pkg::Waypoint>()->waitSeconds = rest;
+    for (const Vec3& p : points) {
+        last = kit.Empty("Titik" + std::to_string(++i), o, p);
+        if (restAtEach) last->AddComponent<pkg::Waypoint>()->waitSeconds = rest;
+    }
+    if (last && !restAtEach) last->AddComponent<pkg::Waypoint>()->waitSeconds = rest;
     return o->AddComponent<pkg::WaypointPath>();
 }
 
@@ -137,7 +142,7 @@ eng::GameObject* Pedestrian(ModelKit& kit, eng::GameObject* parent, int n, const
     return p;
 }
 
-eng::GameObject* Cow(ModelKit& kit, eng::GameObject* parent, int n, Vec3 at, float heading) {
+eng::GameObject* CowBody(ModelKit& kit, eng::GameObject* parent, int n, Vec3 at, float heading) {
     using namespace asset;
     eng::GameObject* cow =
         kit.Empty(std::string(ambience::kCow) + std::to_string(n), parent, at, {0, heading, 0});
@@ -150,12 +155,68 @@ eng::GameObject* Cow(ModelKit& kit, eng::GameObject* parent, int n, Vec3 at, flo
     eng::GameObject* head = kit.Empty(kAnimalHead, cow, {0, 1.25f, 0.85f});
     kit.Solid("Leher", head, Box, CowHide, {0, 0.0f, 0.25f}, {0.35f, 0.35f, 0.5f});
     kit.Solid("Muka", head, Box, CowPatch, {0, -0.05f, 0.6f}, {0.3f, 0.32f, 0.4f});
+    return cow;
+}
+
+eng::GameObject* Cow(ModelKit& kit, eng::GameObject* parent, int n, Vec3 at, float heading) {
+    using namespace asset;
+    eng::GameObject* cow = CowBody(kit, parent, n, at, heading);
     auto* anim = cow->AddComponent<eng::Animator>();
     anim->states = {eng::AnimatorState{"makan", kit.Get<eng::AnimationClip>(CowGraze)},
                     eng::AnimatorState{"menoleh", kit.Get<eng::AnimationClip>(CowLook)}};
     auto* idle = cow->AddComponent<CattleController>();
     idle->animNames = {"makan", "makan", "menoleh"};  // grazing most of the time
     return cow;
+}
+
+// A cow wandering the field: it ambles from point to point and grazes at each.
+eng::GameObject* WanderingCow(ModelKit& kit, eng::GameObject* parent, int n,
+                              pkg::WaypointPath* path) {
+    using namespace asset;
+    // It starts a few steps short of its first point, on its way there.
+    eng::GameObject* cow =
+        CowBody(kit, parent, n, path->Point(0)->position() + Vec3(-2.0f, 0.0f, -3.0f), 30.0f);
+    auto* anim = cow->AddComponent<eng::Animator>();
+    eng::AnimatorState run{"run", kit.Get<eng::AnimationClip>(CowLook)};
+    run.speed = 3.0f;
+    anim->states = {eng::AnimatorState{"walk", kit.Get<eng::AnimationClip>(CowLook)},
+                    eng::AnimatorState{"eat", kit.Get<eng::AnimationClip>(CowGraze)}, run};
+    auto* follower = cow->AddComponent<pkg::WaypointMover>();
+    follower->path = path;
+    follower->speed = 0.6f;
+    follower->turnSpeed = 60.0f;
+    follower->loop = true;
+    cow->AddComponent<SapiWalk>()->mover = follower;
+    return cow;
+}
+
+// A cyclist on the far pavement, riding up and down it.
+eng::GameObject* Cyclist(ModelKit& kit, eng::GameObject* parent, pkg::WaypointPath* path) {
+    using namespace asset;
+    eng::GameObject* bike = kit.Empty(ambience::kCyclist, parent, path->Point(0)->position());
+    for (auto [name, z] : {std::pair{kFrontWheel, 0.55f}, {kRearWheel, -0.55f}}) {
+        eng::GameObject* wheel = kit.Empty(name, bike, {0, 0.34f, z});
+        kit.Solid("Ban", wheel, Cylinder, Tyre, Vec3(0.0f), {0.68f, 0.05f, 0.68f}, {0, 0, 90});
+        kit.Solid("Jari", wheel, Box, Trim, Vec3(0.0f), {0.06f, 0.6f, 0.04f});
+    }
+    kit.Solid("Rangka", bike, Box, Finish, {0, 0.6f, 0}, {0.06f, 0.08f, 1.05f}, {-12, 0, 0});
+    kit.Solid("Setang", bike, Box, Trim, {0, 0.95f, 0.5f}, {0.5f, 0.05f, 0.05f});
+    eng::GameObject* rider = kit.Empty(kWalkerBody, bike, {0, 0.0f, -0.1f});
+    kit.Solid("Kaki", rider, Box, Trousers, {0, 0.75f, 0.05f}, {0.3f, 0.5f, 0.24f}, {-30, 0, 0});
+    kit.Solid("Tubuh", rider, Box, Shirt1, {0, 1.25f, 0.12f}, {0.42f, 0.6f, 0.26f}, {20, 0, 0});
+    kit.Solid("Kepala", rider, Sphere, Skin, {0, 1.68f, 0.3f}, Vec3(0.25f));
+    auto* anim = bike->AddComponent<eng::Animator>();
+    eng::AnimatorState ride{"Take 001", kit.Get<eng::AnimationClip>(Pedalling)};
+    eng::AnimatorState run{"run", kit.Get<eng::AnimationClip>(Pedalling)};
+    run.speed = 2.0f;
+    anim->states = {ride, eng::AnimatorState{"idle1", nullptr}, run};
+    auto* follower = bike->AddComponent<pkg::WaypointMover>();
+    follower->path = path;
+    follower->speed = 4.0f;
+    follower->turnSpeed = 120.0f;
+    follower->loop = true;
+    bike->AddComponent<BicycleRun>()->mover = follower;
+    return bike;
 }
 
 }  // namespace
@@ -212,6 +273,15 @@ void BuildAmbience(ModelKit& kit, const DrivingSceneLayout& layout) {
     eng::GameObject* field = kit.Empty("Padang", root);
     Cow(kit, field, 1, {x + 24.0f, 0, 30.0f}, 75.0f);
     Cow(kit, field, 2, {x + 27.5f, 0, 36.0f}, 200.0f);
+    auto* pasture =
+        Path(kit, field, "JalurSapi",
+             {{x + 30.0f, 0, 10.0f}, {x + 36.0f, 0, 22.0f}, {x + 31.0f, 0, 44.0f}}, 6.0f, true);
+    WanderingCow(kit, field, 3, pasture);
+    auto* lane =
+        Path(kit, people, "JalurSepeda", {{x + 9.6f, 0, -10.0f}, {x + 9.6f, 0, 110.0f}}, 2.0f);
+    Cyclist(kit, people, lane);
+    holder->waypoint3 = pasture;
+    holder->waypoint4 = lane;
 }
 
 }  // namespace trayek::content

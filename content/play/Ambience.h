@@ -15,6 +15,7 @@ inline constexpr const char* kClouds = "Awan";
 inline constexpr const char* kFlag = "Bendera";
 inline constexpr const char* kPedestrian = "PejalanKaki";
 inline constexpr const char* kCow = "Sapi";
+inline constexpr const char* kCyclist = "Pesepeda";
 inline constexpr const char* kStreetLamp = "LampuJalan";
 inline constexpr int kStreetLamps = 4;
 inline constexpr int kFlags = 3;

@@ -140,6 +140,20 @@ void RegisterAmbienceAssets(eng::AssetLibrary& lib) {
     lib.Add(HeadClip(asset::CowGraze, 2.4f,
                      {{0.0f, 40.0f}, {0.6f, 48.0f}, {1.2f, 40.0f}, {1.8f, 48.0f}, {2.4f, 40.0f}}));
     lib.Add(HeadClip(asset::CowLook, 3.0f, {{0.0f, 5.0f}, {1.5f, -8.0f}, {3.0f, 5.0f}}));
+
+    // A turn of the wheels a second at a riding pace (a quarter turn per key, so the turn goes
+    // the right way round), and the rider's shoulders rocking with the pedals.
+    auto pedal = std::make_shared<eng::AnimationClip>(asset::Pedalling, 1.0f, true);
+    for (const char* wheel : {kFrontWheel, kRearWheel}) {
+        auto& track = pedal->AddTrack(wheel);
+        for (int k = 0; k <= 4; ++k)
+            track.AddEuler(0.25f * static_cast<float>(k), eng::Vec3(90.0f * k, 0.0f, 0.0f));
+    }
+    pedal->AddTrack("Badan")
+        .AddEuler(0.0f, eng::Vec3(0.0f, 0.0f, -2.0f))
+        .AddEuler(0.5f, eng::Vec3(0.0f, 0.0f, 2.0f))
+        .AddEuler(1.0f, eng::Vec3(0.0f, 0.0f, -2.0f));
+    lib.Add(pedal);
 }
 
 }  // namespace trayek::content

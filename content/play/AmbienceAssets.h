@@ -24,10 +24,14 @@ inline constexpr const char* CowHide = "KulitSapi";
 inline constexpr const char* CowPatch = "BelangSapi";
 inline constexpr const char* CowGraze = "SapiMakan";
 inline constexpr const char* CowLook = "SapiMenoleh";
+inline constexpr const char* Pedalling = "SepedaKayuh";
 }  // namespace asset
 
 /// The animal's animated part: the clips move this child of the animal's root.
 inline constexpr const char* kAnimalHead = "Kepala";
+/// The bicycle's wheels, turned by the pedalling clip.
+inline constexpr const char* kFrontWheel = "RodaDepan";
+inline constexpr const char* kRearWheel = "RodaBelakang";
 
 /// Adds the ambience assets to the library (replacing ones of the same name).
 void RegisterAmbienceAssets(eng::AssetLibrary& lib);

@@ -19,12 +19,14 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
+#include "game/ambience/BicycleRun.h"
 #include "game/ambience/CattleController.h"
 #include "game/ambience/CharacterWalk.h"
 #include "game/ambience/CloudScript.h"
 #include "game/ambience/ControlStrobo.h"
 #include "game/ambience/DayAndNightControl.h"
 #include "game/ambience/FlagAnimatedMesh.h"
+#include "game/ambience/SapiWalk.h"
 #include "game/ambience/StroboLamp.h"
 #include "game/ambience/WaypointManager.h"
 #include "game/common/Tags.h"
@@ -79,7 +81,7 @@ TEST_F(AmbienceSceneTest, TheDayDrivesTheScenesSunSkyAndCloudsAndTheCloudsFollow
     EXPECT_EQ(Errors(), std::vector<std::string>{});
 }
 
-TEST_F(AmbienceSceneTest, FlagsWalkersAndCowsArePlacedAndLive) {
+TEST_F(AmbienceSceneTest, FlagsWalkersCyclistAndCowsArePlacedAndLive) {
     ASSERT_TRUE(Start()) << ::testing::PrintToString(Errors());
     Step(2);
     auto flags = All<FlagAnimatedMesh>();
@@ -88,9 +90,16 @@ TEST_F(AmbienceSceneTest, FlagsWalkersAndCowsArePlacedAndLive) {
     ASSERT_EQ(walkers.size(), 2u);
     auto cows = All<CattleController>();
     ASSERT_EQ(cows.size(), 2u);
+    auto bikes = All<BicycleRun>();
+    ASSERT_EQ(bikes.size(), 1u);
+    auto wanderers = All<SapiWalk>();
+    ASSERT_EQ(wanderers.size(), 1u);
     auto* holder = engine().FindObjectOfType<WaypointManager>();
     ASSERT_NE(holder, nullptr);
-    EXPECT_TRUE(holder->waypoint1 && holder->waypoint2);
+    EXPECT_TRUE(holder->waypoint1 && holder->waypoint2 && holder->waypoint3 && holder->waypoint4);
+    const Vec3 bikeStart = bikes[0]->transform().position();
+    const Vec3 cowStart = wanderers[0]->transform().position();
+    std::set<std::string> bikeStates, wandererStates;
 
     std::vector<Vec3> starts;
     for (auto* w : walkers) starts.push_back(w->transform().position());
@@ -99,6 +108,8 @@ TEST_F(AmbienceSceneTest, FlagsWalkersAndCowsArePlacedAndLive) {
     for (int i = 0; i < 60 * 6; ++i) {
         Step(1);
         for (auto* w : walkers) walkerStates.insert(w->anim->currentStateName());
+        bikeStates.insert(bikes[0]->anim->currentStateName());
+        wandererStates.insert(wanderers[0]->anim->currentStateName());
         for (auto* c : cows) cowStates.insert(c->GetComponent<eng::Animator>()->currentStateName());
         for (size_t f = 0; f < flags.size(); ++f) flagFrames[f].insert(flags[f]->shownFrame());
     }
@@ -108,6 +119,10 @@ TEST_F(AmbienceSceneTest, FlagsWalkersAndCowsArePlacedAndLive) {
             << "walker " << i << " walks its path";
     }
     EXPECT_TRUE(walkerStates.count("walk"));
+    EXPECT_GT(glm::length(bikes[0]->transform().position() - bikeStart), 15.0f);
+    EXPECT_TRUE(bikeStates.count("Take 001"));
+    EXPECT_GT(glm::length(wanderers[0]->transform().position() - cowStart), 1.0f);
+    EXPECT_TRUE(wandererStates.count("walk"));
     for (const std::string& s : cowStates) EXPECT_TRUE(s == "makan" || s == "menoleh") << s;
     for (size_t f = 0; f < flags.size(); ++f) {
         EXPECT_EQ(flags[f]->meshCacheCount, 12);
