@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/AnalyticsCommand.h"
 #include "app/App.h"
 #include "app/DesktopControls.h"
 
@@ -32,10 +33,13 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(10, 500));
     cli.add_option("--screenshot", o.screenshotAtEnd,
                    "save a screenshot when the run ends (window only)");
+    trayek::AnalyticsOptions analytics;
+    CLI::App* analyticsCommand = trayek::AddAnalyticsCommand(cli, analytics);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
     }
+    if (analyticsCommand->parsed()) return trayek::RunAnalyticsCommand(analytics, std::cout);
     return trayek::RunApp(o);
 }
