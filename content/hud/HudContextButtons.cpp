@@ -20,7 +20,11 @@ eng::GameObject* BuildContextButtons(HudContext& c, eng::GameObject* controls) {
                                    {ui.Call(tripObject, "GameManager", "PickupBarang")});
     trip.ButtonKapal =
         WideButton(c, "ButtonKapal", controls, place, style::kGo, "Berangkatkan Kapal",
-                   ui.CallIfPresent(tripObject, "GameManager", "TombolKapalMaju"));
+                   {ui.Call(tripObject, "GameManager", "TombolKapalMaju")});
+    // The ferry's door, beside the sail button while the bus stands on the boarding point.
+    WideButton(c, "TombolPintuKapal", trip.ButtonKapal, {{1.0f, 0.5f}, {220, 0}, {200, 60}},
+               style::kQuiet, "Buka Pintu Kapal",
+               {ui.Call(tripObject, "GameManager", "TombolPintuKapal")});
     for (eng::GameObject* b : {trip.ButtonBukaPintu, trip.ButtonPickup, trip.ButtonKapal})
         b->SetActive(false);
 

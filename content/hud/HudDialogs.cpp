@@ -44,15 +44,29 @@ void BuildDialogs(HudContext& c, eng::GameObject* canvas) {
     fare->gaji = ui.Label("Gaji", finish, {{0.5f, 0.5f}, {70, -46}, {200, 40}}, "0", 28,
                           style::kAccent, eng::TextAnchor::MiddleLeft);
     WideButton(c, "TombolFinishYes", finish, {{0.5f, 0.0f}, {-140, 34}, {250, 68}}, style::kGo,
-               "Ya, tiga kali", ui.CallIfPresent(tripObject, "GameManager", "TombolFinishYes"));
+               "Ya, tiga kali", {ui.Call(tripObject, "GameManager", "TombolFinishYes")});
     WideButton(c, "TombolFinishNo", finish, {{0.5f, 0.0f}, {140, 34}, {250, 68}}, style::kQuiet,
-               "Tidak", ui.CallIfPresent(tripObject, "GameManager", "TombolFinishNo"));
+               "Tidak", {ui.Call(tripObject, "GameManager", "TombolFinishNo")});
+    // The maker's pages, at the end of every trip.
+    WideButton(c, "TombolInstagram", finish, {{0.0f, 1.0f}, {16, -16}, {150, 40}}, style::kButton,
+               "Instagram", {ui.Call(tripObject, "GameManager", "TombolInstagram")});
+    WideButton(c, "TombolYoutube", finish, {{1.0f, 1.0f}, {-16, -16}, {150, 40}}, style::kButton,
+               "YouTube", {ui.Call(tripObject, "GameManager", "TombolYoutube")});
     trip.PanelFinish = finish;
+
+    // Opened by the paid teleport when the money is short: the free teleport is one advert away.
+    eng::GameObject* shop = Dialog(c, "PanelShop", canvas, "Uang Tidak Cukup",
+                                   "Teleport butuh 200 koin. Tonton iklan untuk teleport gratis?");
+    WideButton(c, "TombolTeleportIklan", shop, {{0.5f, 0.0f}, {-140, 34}, {250, 68}}, style::kGo,
+               "Tonton Iklan", {ui.Call(tripObject, "GameManager", "TombolTeleport")});
+    WideButton(c, "TombolTutupShop", shop, {{0.5f, 0.0f}, {140, 34}, {250, 68}}, style::kQuiet,
+               "Tutup", {ui.Call(tripObject, "GameManager", "TombolTutupShop")});
+    trip.Shop = shop;
 
     eng::GameObject* next = Dialog(c, "PanelLoadingMap", canvas, "Wilayah Berikutnya",
                                    "Bus sampai di batas peta. Lanjutkan ke peta berikutnya?");
     WideButton(c, "TombolNextMap", next, {{0.5f, 0.0f}, {0, 34}, {300, 68}}, style::kGo, "Lanjut",
-               ui.CallIfPresent(tripObject, "GameManager", "TombolNextMap"));
+               {ui.Call(tripObject, "GameManager", "TombolNextMap")});
     trip.PanelLoadingMap = next;
 }
 

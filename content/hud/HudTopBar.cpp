@@ -46,6 +46,13 @@ void BuildTopBar(HudContext& c, eng::GameObject* canvas) {
     const Place camera{right, {-96, 0}, {60, 58}};
     IconButton(c, "TombolKamera", bar, camera, art::IconCamera, "Kamera",
                {ui.Call(c.targets.cameraRig, "CameraController", "NextCameraMode")});
+    // Teleports to the tile's teleport point: for 200 coins, or free after an advert; and home.
+    IconButton(c, "TombolTeleport", bar, {right, {-170, 0}, {60, 58}}, art::IconEye, "Gratis",
+               {ui.Call(c.tripObject(), "GameManager", "TombolTeleport")});
+    IconButton(c, "TombolTeleportBayar", bar, {right, {-244, 0}, {60, 58}}, art::Coin, "200",
+               {ui.Call(c.tripObject(), "GameManager", "teleportPlayerPay")});
+    IconButton(c, "TombolHome", bar, {right, {-318, 0}, {60, 58}}, art::IconChevronLeft, "Menu",
+               {ui.Call(c.tripObject(), "GameManager", "KembaliKemenu")});
     const Place hide{right, {-22, 0}, {60, 58}};
     IconButton(c, "TombolSembunyi", bar, hide, art::IconEye, "Sembunyi",
                {ui.Call(c.tripObject(), "GameManager", "SembunyiKontrol")});

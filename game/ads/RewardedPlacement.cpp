@@ -9,9 +9,15 @@ namespace trayek {
 
 void RewardedPlacement::Load() {
     if (ad_) Destroy();
+    const std::string& unit = Config::Current().Rewarded;
+    if (unit.empty()) {
+        // A scene without the network's identifiers runs without rewarded adverts.
+        eng::Log::Info("Rewarded ads are off: no rewarded ad unit is configured.");
+        return;
+    }
     std::weak_ptr<RewardedPlacement*> self = self_;
     svc::RewardedAd::Load(
-        Config::Current().Rewarded, svc::AdRequest{},
+        unit, svc::AdRequest{},
         [self](std::shared_ptr<svc::RewardedAd> ad, const svc::LoadAdError* error) {
             auto live = self.lock();
             if (!live) return;

@@ -19,6 +19,8 @@ class ObjectRef {
     eng::GameObject* get() const { return ptr_ && eng::IsAliveInstance(id_) ? ptr_ : nullptr; }
     eng::GameObject* operator->() const { return get(); }
     explicit operator bool() const { return get() != nullptr; }
+    /// True when an object was set and has been deleted since.
+    bool lost() const { return ptr_ && !eng::IsAliveInstance(id_); }
     bool operator==(const eng::GameObject* other) const { return get() == other; }
 
   private:

@@ -17,9 +17,24 @@ void PenumpangManager::OnTriggerStay(eng::Collider& other) {
     Barang = stop.group;
     // Rebuilt on every report: the list always matches the group as it is now.
     eng::Transform& group = Barang->transform();
-    daftarPenumpang.assign(static_cast<size_t>(group.childCount()), nullptr);
+    daftarPenumpang.clear();
     for (int i = 0; i < group.childCount(); ++i)
-        daftarPenumpang[static_cast<size_t>(i)] = &group.GetChild(i)->gameObject();
+        daftarPenumpang.emplace_back(&group.GetChild(i)->gameObject());
+}
+
+std::vector<eng::GameObject*> PenumpangManager::passengers() const {
+    std::vector<eng::GameObject*> out;
+    for (const ObjectRef& p : daftarPenumpang)
+        if (eng::GameObject* o = p.get()) out.push_back(o);
+    return out;
+}
+
+void PenumpangManager::FixedUpdate() {
+    // No exit is reported for a trigger that was destroyed, so the flag is dropped here.
+    if (Penumpang && Tanda.lost()) {
+        Penumpang = false;
+        daftarPenumpang.clear();
+    }
 }
 
 void PenumpangManager::OnTriggerExit(eng::Collider& other) {
@@ -29,11 +44,7 @@ void PenumpangManager::OnTriggerExit(eng::Collider& other) {
 void PenumpangManager::Register() {
     eng::Reflect<PenumpangManager>("PenumpangManager")
         .Field("pickupPoint", &PenumpangManager::pickupPoint)
-        .Field("Parent", &PenumpangManager::Parent)
-        .Field("Tanda", &PenumpangManager::Tanda)
-        .Field("Barang", &PenumpangManager::Barang)
-        .Field("Penumpang", &PenumpangManager::Penumpang)
-        .Field("daftarPenumpang", &PenumpangManager::daftarPenumpang);
+        .Field("Penumpang", &PenumpangManager::Penumpang);
 }
 
 }  // namespace trayek

@@ -21,12 +21,13 @@ void PickupManager::OnTriggerExit(eng::Collider& other) {
     if (other.CompareTag(tag::Pickup)) Pickup = false;
 }
 
+void PickupManager::FixedUpdate() {
+    if (Pickup && Tanda.lost()) Pickup = false;
+}
+
 void PickupManager::Register() {
     eng::Reflect<PickupManager>("PickupManager")
         .Field("pickupPoint", &PickupManager::pickupPoint)
-        .Field("Parent", &PickupManager::Parent)
-        .Field("Tanda", &PickupManager::Tanda)
-        .Field("Barang", &PickupManager::Barang)
         .Field("Pickup", &PickupManager::Pickup);
 }
 

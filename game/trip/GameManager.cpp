@@ -44,7 +44,6 @@ using eng::PlayerPrefs;
 constexpr int kFarePerCity = 500;
 constexpr int kTargetFrameRate = 60;
 constexpr float kUncoverSpeed = 0.5f;
-constexpr int kTileDataChildren = 6;
 
 void SetActive(eng::GameObject* object, bool on) {
     if (object) object->SetActive(on);
@@ -131,6 +130,7 @@ void GameManager::Awake() {
     }
 
     SpawnBus();
+    LoadRewardedAd();
 
     eng::QualitySettings::SetTargetFrameRate(kTargetFrameRate);
     PilihKemudi();
@@ -413,25 +413,7 @@ eng::Routine GameManager::LoadSceneAwal(std::string terrain) {
         }
     }
 
-    std::string dataName = SceneNames::TerrainData(static_cast<long long>(posisiX));
-    Esquina = eng::GameObject::Find(dataName);
-    Crane = Teleport1 = Teleport2 = Teleport3 = Teleport4 = CinematicParent = nullptr;
-    if (!Esquina) {
-        eng::Log::Error("GameManager: terrain \"" + terrain + "\" has no data object \"" +
-                        dataName + "\"");
-    } else if (Esquina->transform().childCount() < kTileDataChildren) {
-        eng::Log::Error(fmt::format(
-            "GameManager: \"{}\" has {} children, not the {} of teleport, arrivals and viewpoints",
-            dataName, Esquina->transform().childCount(), kTileDataChildren));
-    } else {
-        eng::Transform& data = Esquina->transform();
-        Crane = &data.GetChild(0)->gameObject();
-        Teleport1 = &data.GetChild(1)->gameObject();
-        Teleport2 = &data.GetChild(2)->gameObject();
-        Teleport3 = &data.GetChild(3)->gameObject();
-        Teleport4 = &data.GetChild(4)->gameObject();
-        CinematicParent = &data.GetChild(5)->gameObject();
-    }
+    TakeTileData(SceneNames::TerrainData(static_cast<long long>(posisiX)));
 
     if (loadingBar) loadingBar->SetFillAmount(0.0f);
     SetActive(CanvasLoading, false);

@@ -10,8 +10,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
+#include "game/ads/RewardedPlacement.h"
 #include "game/common/CinematicViewpoints.h"
 #include "game/common/LajurTraffic.h"
+#include "game/common/MapChange.h"
 #include "game/common/ObjectRef.h"
 #include "game/common/TripFare.h"
 
@@ -40,7 +42,10 @@ class VehicleDoors;
 class VehicleLamp;
 class VehicleWiper;
 
-class GameManager : public eng::Component, public CinematicViewpoints, public TripFare {
+class GameManager : public eng::Component,
+                    public CinematicViewpoints,
+                    public TripFare,
+                    public MapChange {
   public:
     // ---- references set by the scene author ----
     std::vector<std::shared_ptr<eng::Template>> Vehicle;  // every bus, indexed by "CarID"
@@ -84,7 +89,9 @@ class GameManager : public eng::Component, public CinematicViewpoints, public Tr
     eng::UiImage* IndLampuJauh = nullptr;
     CameraController* cameraControl = nullptr;  // the driving camera
     eng::GameObject* Shop = nullptr;
-    eng::Animator* animPintu = nullptr;
+    eng::Animator* animPintu = nullptr;  // the ferry door's animator
+    std::string instagramUrl;            // the maker's photo-sharing page
+    std::string youtubeUrl;              // the maker's video channel
 
     // ---- state set at run time ----
     eng::GameObject* player = nullptr;
@@ -100,21 +107,22 @@ class GameManager : public eng::Component, public CinematicViewpoints, public Tr
     std::string currentScene, nextScene;
     int sensorID = 0;
     std::shared_ptr<eng::AsyncOperation> async;  // the tile load in progress
-    eng::GameObject* Esquina = nullptr;          // the loaded tile's data object
-    eng::GameObject* Crane = nullptr;            // its teleport target (child 0)
-    eng::GameObject* Teleport1 = nullptr;        // its arrival points (children 1-4)
-    eng::GameObject* Teleport2 = nullptr;
-    eng::GameObject* Teleport3 = nullptr;
-    eng::GameObject* Teleport4 = nullptr;
-    eng::GameObject* CinematicParent = nullptr;  // its cinematic viewpoints (child 5)
-    eng::GameObject* CinematicViewpointParent() const override { return CinematicParent; }
-    bool isKontrol = false;  // true while the controls are hidden
-    bool Penumpang = false;  // the bus stands at a passenger stop
-    bool Pickup = false;     // the bus stands at a goods pick-up site
-    bool KapalMaju = false;  // the bus stands on the ferry, ready to depart
-    bool Finish = false;     // the destination has been reached
-    ObjectRef Tanda;         // stop sign or ferry trigger of the current stop
-    ObjectRef Barang;        // passenger group, goods object or ferry
+    // The loaded tile's objects: checked for liveness, the tile may have gone since.
+    ObjectRef Esquina;    // the loaded tile's data object
+    ObjectRef Crane;      // its teleport target (child 0)
+    ObjectRef Teleport1;  // its arrival points (children 1-4)
+    ObjectRef Teleport2;
+    ObjectRef Teleport3;
+    ObjectRef Teleport4;
+    ObjectRef CinematicParent;  // its cinematic viewpoints (child 5)
+    bool isKontrol = false;     // true while the controls are hidden
+    bool Penumpang = false;     // the bus stands at a passenger stop
+    bool Pickup = false;        // the bus stands at a goods pick-up site
+    bool KapalMaju = false;     // the bus stands on the ferry, ready to depart
+    bool Finish = false;        // the destination has been reached
+    ObjectRef Tanda;            // stop sign or ferry trigger of the current stop
+    ObjectRef Barang;           // passenger group, goods object or ferry
+    eng::GameObject* CinematicViewpointParent() const override { return CinematicParent.get(); }
     std::vector<ObjectRef> daftarPenumpang;
     eng::Ref<pkg::WaypointMover> waypointMover;  // the ferry's follower
     ObjectRef Muatan;                            // the load taken off by the last goods pick-up
@@ -125,6 +133,12 @@ class GameManager : public eng::Component, public CinematicViewpoints, public Tr
     // ---- money ----
     int TotalGaji = 0;  // the fare of this trip
     int TripFareTotal() const override { return TotalGaji; }
+    /// The fare has been paid: a second finish press or a late reward pays nothing more.
+    bool finishPaid = false;
+
+    // ---- the driving scene's rewarded advert ----
+    bool rewardedTeleport = false;  // a teleport waits for the advert's reward
+    bool rewardedFinish = false;    // the tripled fare waits for the advert's reward
 
     // ---- lamps, doors and wipers, copied from the bus on the first frame ----
     eng::GameObject* LampuNyalaDepan = nullptr;
@@ -186,6 +200,36 @@ class GameManager : public eng::Component, public CinematicViewpoints, public Tr
     /// Loads the origin's terrain tile additively and takes its data object.
     eng::Routine LoadSceneAwal(std::string terrain);
 
+    // ---- map travel, finish and teleports ----
+    /// Started by the bus's spawn manager at a map-change sensor: covers the view, then asks.
+    eng::Routine LoadNewMap() override;
+    /// The map-change dialog's continue button.
+    void TombolNextMap();
+    /// Loads the next tile, places the bus at its arrival point and unloads the old tile.
+    eng::Routine LoadSceneSpawn(std::string currentScene, std::string nextScene, int sensorID);
+    /// Fades out and loads the menu directly.
+    eng::Routine KeSceneAwal();
+    void TombolHome();
+    void KembaliKemenu();
+    void TombolFinishYes();
+    void TombolFinishNo();
+    void TombolTeleport();
+    void teleportPlayerPay();
+    /// Closes the shop panel the paid teleport opened.
+    void TombolTutupShop();
+    /// Puts the bus at the tile's teleport target, standing still.
+    void TeleportPlayer();
+    void TombolKapalMaju();
+    void TombolPintuKapal();
+    void TombolInstagram();
+    void TombolYoutube();
+
+    // ---- the rewarded advert ----
+    void LoadRewardedAd();
+    void ShowRewardedAd();
+    void DestroyRewardedAd();
+    const RewardedPlacement& rewardedAd() const { return _rewardedAd; }
+
     // ---- stops ----
     /// Boards the passengers of the current stop.
     void AngkutPenumpang();
@@ -222,6 +266,11 @@ class GameManager : public eng::Component, public CinematicViewpoints, public Tr
     static void Register();
 
   private:
+    void RewardStep();
+    void PayFinish(int amount);
+    void TakeTileData(const std::string& tile);
+    void PlaceBus(const eng::Vec3& position, const eng::Quat& rotation, bool still);
+    RewardedPlacement _rewardedAd;
     void ComputeFare();
     void CollectBusComponents();
     void CopyLampParts();

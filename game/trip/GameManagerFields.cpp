@@ -56,6 +56,8 @@ void GameManager::Register() {
         .Field("cameraControl", &G::cameraControl)
         .Field("Shop", &G::Shop)
         .Field("animPintu", &G::animPintu)
+        .Field("instagramUrl", &G::instagramUrl)
+        .Field("youtubeUrl", &G::youtubeUrl)
         .Field("player", &G::player)
         // run-time state, readable from the console
         .Field("posisiX", &G::posisiX)
@@ -68,6 +70,9 @@ void GameManager::Register() {
         .Field("KapalMaju", &G::KapalMaju)
         .Field("Finish", &G::Finish)
         .Field("TotalGaji", &G::TotalGaji)
+        .Field("finishPaid", &G::finishPaid)
+        .Field("rewardedTeleport", &G::rewardedTeleport)
+        .Field("rewardedFinish", &G::rewardedFinish)
         .Field("originalColor", &G::originalColor)
         .Field("activeColor", &G::activeColor)
         .Field("yellowColor", &G::yellowColor)
@@ -108,7 +113,22 @@ void GameManager::Register() {
         .Method("BukaPintuKiri", &G::BukaPintuKiri)
         .Method("BukaPintuKanan", &G::BukaPintuKanan)
         .Method("BukaPintuAtas", &G::BukaPintuAtas)
-        .Method("BukaPintuBawah", &G::BukaPintuBawah);
+        .Method("BukaPintuBawah", &G::BukaPintuBawah)
+        .Method("TombolNextMap", &G::TombolNextMap)
+        .Method("TombolHome", &G::TombolHome)
+        .Method("KembaliKemenu", &G::KembaliKemenu)
+        .Method("TombolFinishYes", &G::TombolFinishYes)
+        .Method("TombolFinishNo", &G::TombolFinishNo)
+        .Method("TombolTeleport", &G::TombolTeleport)
+        .Method("teleportPlayerPay", &G::teleportPlayerPay)
+        .Method("TombolTutupShop", &G::TombolTutupShop)
+        .Method("TombolKapalMaju", &G::TombolKapalMaju)
+        .Method("TombolPintuKapal", &G::TombolPintuKapal)
+        .Method("TombolInstagram", &G::TombolInstagram)
+        .Method("TombolYoutube", &G::TombolYoutube)
+        .Method("LoadRewardedAd", &G::LoadRewardedAd)
+        .Method("ShowRewardedAd", &G::ShowRewardedAd)
+        .Method("DestroyRewardedAd", &G::DestroyRewardedAd);
 }
 
 }  // namespace trayek

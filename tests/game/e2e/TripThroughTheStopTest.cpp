@@ -75,10 +75,10 @@ TEST_F(TripThroughTheStopTest, DriveToTheStopBoardThreePassengersDriveOnAndFinis
     ASSERT_TRUE(StepUntil([&] { return trip->ButtonBukaPintu->activeSelf(); }, 1.0f));
     ASSERT_TRUE(trip->Penumpang);
     ASSERT_EQ(trip->daftarPenumpang.size(), 3u);
-    eng::GameObject* sign = stops->Tanda;
-    eng::GameObject* group = stops->Barang;
+    eng::GameObject* sign = stops->Tanda.get();
+    eng::GameObject* group = stops->Barang.get();
     const float signY = sign->transform().position().y;
-    std::vector<eng::GameObject*> passengers = stops->daftarPenumpang;
+    std::vector<eng::GameObject*> passengers = stops->passengers();
     for (eng::GameObject* p : passengers)
         EXPECT_EQ(p->GetComponent<eng::Animator>()->currentStateName(), "idle");
     const eng::Quat doorClosed = trip->PintuKiri->localRotation();

@@ -84,7 +84,7 @@ TEST_F(StopSensorTest, StandingAtAStopTakesItsSignGroupAndPassengersInChildOrder
     EXPECT_EQ(stops->Parent, s.root);
     EXPECT_EQ(stops->Tanda, s.sign);
     EXPECT_EQ(stops->Barang, s.group);
-    EXPECT_EQ(stops->daftarPenumpang, s.passengers);
+    EXPECT_EQ(stops->passengers(), s.passengers);
     EXPECT_FALSE(sites->Pickup);  // a passenger stop is no goods site
 
     // The list is rebuilt on every report, so it follows the group.
@@ -104,7 +104,7 @@ TEST_F(StopSensorTest, LeavingTheStopLowersTheFlagAndKeepsTheReferences) {
     EXPECT_FALSE(stops->Penumpang);
     EXPECT_EQ(stops->Tanda, s.sign);
     EXPECT_EQ(stops->Barang, s.group);
-    EXPECT_EQ(stops->daftarPenumpang, s.passengers);
+    EXPECT_EQ(stops->passengers(), s.passengers);
 }
 
 TEST_F(StopSensorTest, LeavingOneOfTwoStopsClearsTheFlagUntilTheOtherReportsAgain) {
@@ -125,7 +125,7 @@ TEST_F(StopSensorTest, LeavingOneOfTwoStopsClearsTheFlagUntilTheOtherReportsAgai
     EXPECT_TRUE(stops->Penumpang);
     EXPECT_EQ(stops->Tanda, far.sign);
     EXPECT_EQ(stops->Barang, far.group);
-    EXPECT_EQ(stops->daftarPenumpang, far.passengers);
+    EXPECT_EQ(stops->passengers(), far.passengers);
 }
 
 TEST_F(StopSensorTest, AStopWithAnEmptyGroupListsNoPassengers) {

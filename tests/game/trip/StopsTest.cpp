@@ -41,7 +41,7 @@ class StopsTest : public TripTest {
         bus.stops->Parent = s.root;
         bus.stops->Tanda = s.sign;
         bus.stops->Barang = s.group;
-        bus.stops->daftarPenumpang = s.passengers;
+        bus.stops->daftarPenumpang.assign(s.passengers.begin(), s.passengers.end());
         world.StepFrames(1);
         return s;
     }
