@@ -34,17 +34,18 @@ engine/runtime      $ENGINE
 packages/waypoints  $E_SCENE engine/animation
 packages/carmotor   $E_RENDER engine/physics
 packages/vehicle    $E_RENDER engine/physics engine/audio engine/ui engine/platform
+services/analytics  $E_BASE engine/store
 services/*          $E_RENDER engine/ui engine/appservices
 game/common         $BELOW_GAME
 game/frontend       $BELOW_GAME game/common game/ads
 game/camera         $BELOW_GAME game/common game/frontend
 game/input          $BELOW_GAME game/common game/camera game/frontend
-game/route          $BELOW_GAME game/common
+game/route          $BELOW_GAME game/common game/frontend
 game/pooling        $BELOW_GAME game/common
 game/ads            $BELOW_GAME game/common
 game/terrain        $BELOW_GAME game/common
 game/ambience       $BELOW_GAME game/common
-game/trip           $BELOW_GAME game/common game/camera game/frontend game/input game/route
+game/trip           $BELOW_GAME game/common game/ads game/camera game/frontend game/input game/route
 game/traffic        $BELOW_GAME game/common game/pooling game/trip
 game/gps            $BELOW_GAME game/common game/trip
 game                $BELOW_GAME game/*
