@@ -259,27 +259,22 @@ TEST_F(PlaySceneTest, EveryBindingNamesAHandlerItsTargetHas) {
                           "CameraRotate.NoKanan"})
         EXPECT_TRUE(handlers.count(h)) << h << " is bound to no control";
 
-    // Every dialog button is bound to its handler. The finish, next-map and ferry handlers come
-    // with the map travel being built in the trip controller; until they exist the HUD leaves
-    // their buttons unbound (with a warning), and they are listed here. Once a handler exists the
-    // HUD binds it and its entry here must go.
-    const std::set<std::string> knownUnbound = {"TombolFinishYes", "TombolFinishNo",
-                                                "TombolNextMap", "TombolKapalMaju"};
-    const eng::TypeInfo* gm = eng::TypeRegistry::Get().Find("GameManager");
-    ASSERT_NE(gm, nullptr);
+    // Every dialog, travel and context button is bound to its handler.
     for (const auto& [button, handler] : std::vector<std::pair<std::string, std::string>>{
              {"CanvasHUD/PanelFinish/TombolFinishYes", "TombolFinishYes"},
              {"CanvasHUD/PanelFinish/TombolFinishNo", "TombolFinishNo"},
+             {"CanvasHUD/PanelFinish/TombolInstagram", "TombolInstagram"},
+             {"CanvasHUD/PanelFinish/TombolYoutube", "TombolYoutube"},
+             {"CanvasHUD/PanelShop/TombolTeleportIklan", "TombolTeleport"},
+             {"CanvasHUD/PanelShop/TombolTutupShop", "TombolTutupShop"},
              {"CanvasHUD/PanelLoadingMap/TombolNextMap", "TombolNextMap"},
-             {kControls + "/ButtonKapal", "TombolKapalMaju"}}) {
+             {"CanvasHUD/PanelTopMenu/TombolTeleport", "TombolTeleport"},
+             {"CanvasHUD/PanelTopMenu/TombolTeleportBayar", "teleportPlayerPay"},
+             {"CanvasHUD/PanelTopMenu/TombolHome", "KembaliKemenu"},
+             {kControls + "/ButtonKapal", "TombolKapalMaju"},
+             {kControls + "/ButtonKapal/TombolPintuKapal", "TombolPintuKapal"}}) {
         ASSERT_NE(At(button), nullptr) << button;
         const auto& calls = At(button)->GetComponent<eng::Button>()->onClick.calls;
-        if (knownUnbound.count(handler)) {
-            EXPECT_EQ(gm->FindMethod(handler), nullptr)
-                << "GameManager." << handler << " exists now: drop it from knownUnbound";
-            EXPECT_TRUE(calls.empty()) << button;
-            continue;
-        }
         ASSERT_EQ(calls.size(), 1u) << button;
         EXPECT_EQ(calls[0].method, handler) << button;
         EXPECT_EQ(BindingFault(calls[0]), "") << button;
