@@ -65,7 +65,7 @@ void ConsentForm::Show(DismissCallback dismissed) {
 
     eng::GameObject* root = eng::GameObject::Create(kDialogName);
     auto* canvas = root->AddComponent<eng::Canvas>();
-    canvas->sortingOrder = 1000;
+    canvas->sortingOrder = 1100;  // above the adverts' overlays too: it is asked first
     canvas->referenceResolution = {1280.0f, 720.0f};
     canvas->matchWidthOrHeight = 1.0f;
     eng::RectTransform::Require(*root);
