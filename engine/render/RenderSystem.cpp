@@ -203,10 +203,13 @@ LightingData RenderSystem::GatherLighting(const Vec3& eye) const {
     d.ambient = settings_.ambientLight * settings_.ambientIntensity;
     d.ambient.a = 1.0f;
     if (Light* sun = FindSun()) {
-        d.hasSun = true;
+        // A sun shining up from below the horizon is hidden by the ground: it fades out over
+        // its first few degrees down, instead of lighting the world from underneath.
+        const float hidden = std::clamp(sun->direction().y * 8.0f, 0.0f, 1.0f);
+        d.hasSun = hidden < 1.0f;
         d.sunDirection = sun->direction();
         d.sunColor = sun->color;
-        d.sunIntensity = sun->intensity;
+        d.sunIntensity = sun->intensity * (1.0f - hidden);
     }
     std::vector<std::pair<float, const Light*>> points;
     for (const Light* l : lights_)

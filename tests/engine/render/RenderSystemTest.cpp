@@ -175,6 +175,22 @@ TEST_F(RenderSystemTest, SkyAmbientFogAndLightsReachThePass) {
     EXPECT_EQ(RenderSettings::ambientLight(), Color(0.2f, 0.3f, 0.4f, 1));
 }
 
+TEST_F(RenderSystemTest, ASunBelowTheHorizonLightsNothing) {
+    AddCamera("Main");
+    GameObject* sun = engine.CreateObject("Sun");
+    Light* light = sun->AddComponent<Light>();
+    light->intensity = 0.8f;
+    struct Case {
+        float pitch;  // 90 shines straight down, -90 straight up from below
+        bool lit;
+    };
+    for (Case k : {Case{60.0f, true}, Case{0.0f, true}, Case{-3.0f, true}, Case{-30.0f, false},
+                   Case{-90.0f, false}}) {
+        sun->transform().SetEulerAngles(Vec3(k.pitch, 170.0f, 0.0f));
+        EXPECT_EQ(Frame().Camera("Main")->hasSun, k.lit) << k.pitch;
+    }
+}
+
 TEST_F(RenderSystemTest, ASpotLightReachesThePassWithItsDirectionAndCone) {
     AddCamera("Main");
     GameObject* head = engine.CreateObject("LampuDepan");
