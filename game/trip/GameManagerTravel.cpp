@@ -229,14 +229,17 @@ void GameManager::TombolFinishYes() {
 void GameManager::TeleportPlayer() {
     eng::GameObject* target = Crane.get();
     if (!target) {
-        eng::Log::Error("GameManager: the loaded tile has no teleport target; the bus stays");
+        eng::Log::Warning("GameManager: the loaded tile has no teleport target; the bus stays");
         return;
     }
     PlaceBus(target->transform().position(), target->transform().rotation(), true);
 }
 
 void GameManager::teleportPlayerPay() {
-    if (eng::PlayerPrefs::GetInt(SettingsKeys::Currency) >= kTeleportPrice) {
+    if (!Crane) {
+        // No tile (or one without its data object): nothing to teleport to, so nothing is taken.
+        eng::Log::Warning("GameManager: the loaded tile has no teleport target; no teleport");
+    } else if (eng::PlayerPrefs::GetInt(SettingsKeys::Currency) >= kTeleportPrice) {
         Keuangan::LoadCurrency();
         Keuangan::DeductCurrency(kTeleportPrice);
         TeleportPlayer();

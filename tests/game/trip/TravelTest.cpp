@@ -244,6 +244,17 @@ TEST_F(TravelTest, ThePaidTeleportNeedsTwoHundredCoins) {
     EXPECT_EQ(Events("tombol_teleport_pay"), 3);
 }
 
+TEST_F(TravelTest, WithoutATeleportTargetThePaidTeleportTakesNoMoney) {
+    Begin();
+    world.scenes().UnloadAsync("Terrain 1");
+    world.StepFrames(2);
+    ASSERT_FALSE(gm->Crane);
+    eng::PlayerPrefs::SetInt("Currency", 1000);
+    gm->teleportPlayerPay();
+    EXPECT_EQ(Money(), 1000);
+    EXPECT_TRUE(world.Logged("no teleport target"));
+}
+
 TEST_F(TravelTest, TheAdvertTeleportMovesTheBusOnlyOnceTheAdvertIsWatched) {
     Begin();
     gm->TombolTeleport();
