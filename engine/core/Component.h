@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/ComponentTypeIndex.h"
 #include "engine/core/Routine.h"
 #include "engine/core/TypeRegistry.h"
 
@@ -69,6 +70,8 @@ class Component {
     virtual void OnCollisionEnter(const Collision& /*collision*/) {}
     virtual void OnCollisionStay(const Collision& /*collision*/) {}
     virtual void OnCollisionExit(const Collision& /*collision*/) {}
+    /// After the object was given another parent (things laid out in the parent, like UI).
+    virtual void OnTransformParentChanged() {}
 
     // ---- engine bookkeeping (not for game code) ----
     bool awakened() const { return awakened_; }
@@ -76,11 +79,14 @@ class Component {
     /// True from the moment Destroy is asked for (the component goes at the end of the frame).
     bool destroyed() const { return destroyed_ || pendingDestroy_; }
     bool enabledRuntime() const { return enabledRuntime_; }
+    /// The component type index's id of this component's class (0 before it is attached).
+    uint16_t classId() const { return classId_; }
 
   private:
     friend class GameObject;
     friend class Engine;
     GameObject* gameObject_ = nullptr;
+    uint16_t classId_ = 0;
     bool enabled_ = true;
     bool awakened_ = false;
     bool started_ = false;
@@ -91,6 +97,29 @@ class Component {
 
 /// A component that can be switched on and off; every component can, so this is a plain alias.
 using Behaviour = Component;
+
+template <class T>
+T* ComponentCast(Component* c) {
+    using Asked = std::remove_cv_t<T>;
+    if (!c) return nullptr;
+    if constexpr (std::is_same_v<Asked, Component>) {
+        return c;
+    } else {
+        const uint16_t cls = c->classId();
+        if (cls == 0) return dynamic_cast<T*>(c);
+        std::atomic<uint8_t>& answer = detail::componentCastAnswers<Asked>[cls];
+        uint8_t known = answer.load(std::memory_order_relaxed);
+        if (known == 0) {
+            known = dynamic_cast<T*>(c) ? 2 : 1;
+            answer.store(known, std::memory_order_relaxed);
+        }
+        if (known == 1) return nullptr;
+        if constexpr (detail::StaticFromComponent<T>)
+            return static_cast<T*>(c);
+        else
+            return dynamic_cast<T*>(c);  // an interface beside Component: only on a match
+    }
+}
 
 }  // namespace eng
 

@@ -59,6 +59,7 @@ Component* GameObject::AddComponent(std::string_view typeName) {
 Component* GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
+    raw->classId_ = detail::ComponentTypeIndex::ClassId(typeid(*raw));
     components_.push_back(std::move(c));
     engine_.RegisterComponent(raw);
     if (!engine_.inBatch() && activeInHierarchy_ && !pendingDestroy_) engine_.WakeComponent(*raw);

@@ -68,15 +68,20 @@ class GameObject {
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) return t;
+            if (T* t = ComponentCast<T>(c.get()); t && !c->destroyed()) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
-        for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) out.push_back(t);
+        ForEachComponent<T>([&](T* t) { out.push_back(t); });
         return out;
+    }
+    /// Calls `visit` with every live component that is a T, in order, without building a list.
+    template <class T, class F>
+    void ForEachComponent(F&& visit) const {
+        for (const auto& c : components_)
+            if (T* t = ComponentCast<T>(c.get()); t && !c->destroyed()) visit(t);
     }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) {
@@ -111,7 +116,7 @@ class GameObject {
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) {
         if (!includeInactive && !activeInHierarchy_) return;
-        for (auto* t : GetComponents<T>()) out.push_back(t);
+        ForEachComponent<T>([&](T* t) { out.push_back(t); });
         for (Transform* child : transform_.children())
             child->gameObject().CollectInChildren<T>(out, includeInactive);
     }

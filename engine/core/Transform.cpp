@@ -113,6 +113,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     MarkDirty();
     owner_.RefreshActiveInHierarchy();
+    // By index: a hook may add components.
+    const auto& components = owner_.components();
+    for (size_t i = 0; i < components.size(); ++i)
+        if (!components[i]->destroyed()) components[i]->OnTransformParentChanged();
 }
 
 Vec3 Transform::localEulerAngles() const {
