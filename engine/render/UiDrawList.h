@@ -36,6 +36,8 @@ struct UiDrawList {
     /// Adds two triangles; merges into the last command when the texture is the same.
     void AddQuad(const UiVertex& a, const UiVertex& b, const UiVertex& c, const UiVertex& d,
                  const std::shared_ptr<Texture>& texture, bool alphaFromRed = false);
+    /// Adds another list's triangles after these, merging commands that continue one another.
+    void Append(const UiDrawList& other);
     /// Adds a triangle fan around `center` (radial fills).
     void AddTriangles(const std::vector<UiVertex>& verts, const std::vector<uint32_t>& localIndices,
                       const std::shared_ptr<Texture>& texture, bool alphaFromRed = false);

@@ -44,6 +44,26 @@ bool Canvas::isRootCanvas() const {
     return !p || !p->gameObject().GetComponentInParent<Canvas>();
 }
 
+void Canvas::LayoutIfScreenChanged() {
+    const bool root = isRootCanvas();
+    Vec2 screen{0.0f};
+    float s = 0.0f;
+    Vec3 parentScale{1.0f};
+    if (root) {
+        screen = screenSize();
+        s = ScaleFor(screen);
+        if (Transform* p = transform().parent()) parentScale = p->lossyScale();
+    }
+    if (root == laidOutAsRoot_ && screen == laidOutScreen_ && s == laidOutScale_ &&
+        parentScale == laidOutParentScale_)
+        return;
+    laidOutAsRoot_ = root;
+    laidOutScreen_ = screen;
+    laidOutScale_ = s;
+    laidOutParentScale_ = parentScale;
+    RectTransform::Require(gameObject()).Relayout();
+}
+
 void Canvas::Awake() {
     RectTransform::Require(gameObject()).ApplyLayout();
 }

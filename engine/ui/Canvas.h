@@ -29,11 +29,21 @@ class Canvas : public Component {
     /// False for a canvas inside another one: it is then laid out and drawn as part of its parent.
     bool isRootCanvas() const;
 
+    /// Lays its tree out again when it became or stopped being a root canvas, or (as a root) the
+    /// screen, its scale or its parent's scale changed since the last time.
+    void LayoutIfScreenChanged();
+
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     ~Canvas() override;
     static void Register();
+
+  private:
+    bool laidOutAsRoot_ = false;
+    Vec2 laidOutScreen_{-1.0f};
+    float laidOutScale_ = -1.0f;
+    Vec3 laidOutParentScale_{-1.0f};
 };
 
 }  // namespace eng

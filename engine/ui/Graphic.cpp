@@ -3,6 +3,7 @@
 
 #include "engine/core/Reflect.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiFont.h"
 
 namespace eng {
 
@@ -30,6 +31,26 @@ void Graphic::AddRect(UiDrawList& out, const UiRect& r, const UiRect& uv, const 
                 {ToScreen({lo.x, hi.y}), {uvLo.x, uvHi.y}, c},
                 {ToScreen({hi.x, hi.y}), {uvHi.x, uvHi.y}, c},
                 {ToScreen({hi.x, lo.y}), {uvHi.x, uvLo.y}, c}, texture, alphaFromRed);
+}
+
+bool Graphic::RefreshMesh(const Color& finalColor) {
+    const UiRect rect = rectTransform().rect();
+    const uint64_t pose = transform().version();
+    const uint64_t epoch = UiFont::atlasEpoch();
+    // Asked every time, so that the graphic's record of what it shows stays current.
+    const bool contentChanged = CheckContentChanged();
+    const bool remake = !meshValid_ || contentChanged || finalColor != meshColor_ ||
+                        !(rect == meshRect_) || pose != meshPose_ || epoch != meshAtlasEpoch_;
+    if (remake) {
+        mesh_.Clear();
+        Populate(mesh_, finalColor);
+        meshColor_ = finalColor;
+        meshRect_ = rect;
+        meshPose_ = pose;
+        meshAtlasEpoch_ = epoch;
+        meshValid_ = true;
+    }
+    return remake;
 }
 
 void Graphic::Register() {

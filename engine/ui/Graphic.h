@@ -27,6 +27,11 @@ class Graphic : public Component {
     virtual void Populate(UiDrawList& out, const Color& finalColor) = 0;
     /// Whether a screen point falls on this graphic (its rectangle, turned and scaled with it).
     virtual bool HitTest(Vec2 screen) const;
+    /// Makes this graphic's triangles again when the colour, the rectangle, the pose, the glyph
+    /// atlases or what the graphic shows changed since they were made; true when it did.
+    bool RefreshMesh(const Color& finalColor);
+    /// The triangles as RefreshMesh last made them.
+    const UiDrawList& mesh() const { return mesh_; }
 
     void Awake() override;
     static void Register();
@@ -38,8 +43,19 @@ class Graphic : public Component {
     void AddRect(UiDrawList& out, const UiRect& local, const UiRect& uv, const Color& c,
                  const std::shared_ptr<Texture>& texture, bool alphaFromRed = false) const;
 
+    /// Whether what Populate draws changed since the last call, apart from the colour, the
+    /// rectangle and the pose, which AppendMesh watches; remembers what it compared. Graphics
+    /// that cannot tell answer true.
+    virtual bool CheckContentChanged() { return true; }
+
   private:
     Color tint_{1.0f};
+    UiDrawList mesh_;
+    Color meshColor_{0.0f};
+    UiRect meshRect_;
+    uint64_t meshPose_ = 0;
+    uint64_t meshAtlasEpoch_ = 0;
+    bool meshValid_ = false;
 };
 
 }  // namespace eng

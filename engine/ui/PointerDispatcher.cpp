@@ -22,7 +22,7 @@ std::vector<PointerHandler*> HandlersOn(GameObject& o, PointerEventType type) {
     std::vector<PointerHandler*> out;
     if (!o.activeInHierarchy()) return out;
     for (const auto& c : o.components())
-        if (auto* h = dynamic_cast<PointerHandler*>(c.get());
+        if (auto* h = ComponentCast<PointerHandler>(c.get());
             h && c->isActiveAndEnabled() && h->HandlesPointer(type))
             out.push_back(h);
     return out;

@@ -10,6 +10,13 @@ void RawImage::Populate(UiDrawList& out, const Color& c) {
     AddRect(out, rectTransform().rect(), {uvRect.x, uvRect.y, uvRect.z, uvRect.w}, c, texture);
 }
 
+bool RawImage::CheckContentChanged() {
+    const bool changed = texture.get() != shownTexture_ || uvRect != shownUvRect_;
+    shownTexture_ = texture.get();
+    shownUvRect_ = uvRect;
+    return changed;
+}
+
 void RawImage::Register() {
     Reflect<RawImage>("RawImage")
         .Base<Graphic>()

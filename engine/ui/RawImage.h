@@ -16,6 +16,13 @@ class RawImage : public Graphic {
 
     void Populate(UiDrawList& out, const Color& finalColor) override;
     static void Register();
+
+  protected:
+    bool CheckContentChanged() override;
+
+  private:
+    const Texture* shownTexture_ = nullptr;
+    Vec4 shownUvRect_{0.0f};
 };
 
 }  // namespace eng

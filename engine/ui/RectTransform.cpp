@@ -8,32 +8,32 @@ namespace eng {
 
 void RectTransform::SetAnchorMin(Vec2 v) {
     anchorMin_ = v;
-    ApplyLayout();
+    Relayout();
 }
 void RectTransform::SetAnchorMax(Vec2 v) {
     anchorMax_ = v;
-    ApplyLayout();
+    Relayout();
 }
 void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
     anchorMin_ = min;
     anchorMax_ = max;
-    ApplyLayout();
+    Relayout();
 }
 void RectTransform::SetPivot(Vec2 v) {
     pivot_ = v;
-    ApplyLayout();
+    Relayout();
 }
 void RectTransform::SetAnchoredPosition(Vec2 v) {
     anchoredPosition_ = v;
-    ApplyLayout();
+    Relayout();
 }
 void RectTransform::SetSizeDelta(Vec2 v) {
     sizeDelta_ = v;
-    ApplyLayout();
+    Relayout();
 }
 void RectTransform::SetSize(Vec2 size) {
     sizeDelta_ = size - (anchorMax_ - anchorMin_) * ParentRect().size();
-    ApplyLayout();
+    Relayout();
 }
 
 UiRect RectTransform::ParentRect() const {
@@ -43,7 +43,8 @@ UiRect RectTransform::ParentRect() const {
     return prt ? prt->rect() : UiRect{};
 }
 
-void RectTransform::ApplyOwn() {
+bool RectTransform::ApplyOwn() {
+    const UiRect before = rect_;
     if (Canvas* canvas = GetComponent<Canvas>(); canvas && canvas->isRootCanvas()) {
         // A screen canvas spans the screen in its own (scaled) units, whatever its anchors say.
         float s = canvas->scale();
@@ -57,7 +58,7 @@ void RectTransform::ApplyOwn() {
         Vec3 parentScale = t.parent() ? t.parent()->lossyScale() : Vec3(1.0f);
         Vec3 scale(s / parentScale.x, s / parentScale.y, 1.0f);
         if (t.localScale() != scale) t.SetLocalScale(scale);
-        return;
+        return !(rect_ == before);
     }
     UiRect parent = ParentRect();
     Vec2 size = (anchorMax_ - anchorMin_) * parent.size() + sizeDelta_;
@@ -67,23 +68,35 @@ void RectTransform::ApplyOwn() {
     Transform& t = transform();
     Vec3 current = t.localPosition();
     if (current.x != local.x || current.y != local.y) t.SetLocalPosition(Vec3(local, current.z));
+    return !(rect_ == before);
 }
 
 namespace {
 // Children without a RectTransform pass the layout on to theirs.
-void LayoutChildren(const Transform& t) {
+template <class F>
+void ForEachChildLayout(const Transform& t, F&& apply) {
     for (Transform* child : t.children()) {
         if (RectTransform* rt = child->gameObject().GetComponent<RectTransform>())
-            rt->ApplyLayout();
+            apply(*rt);
         else
-            LayoutChildren(*child);
+            ForEachChildLayout(*child, apply);
     }
 }
 }  // namespace
 
 void RectTransform::ApplyLayout() {
     ApplyOwn();
-    LayoutChildren(transform());
+    ForEachChildLayout(transform(), [](RectTransform& child) { child.ApplyLayout(); });
+}
+
+// A child's rectangle and position follow from this rectangle alone (and its own settings, whose
+// setters lay it out), so an unchanged rectangle leaves the subtree as it is.
+void RectTransform::Relayout() {
+    if (ApplyOwn()) ForEachChildLayout(transform(), [](RectTransform& child) { child.Relayout(); });
+}
+
+void RectTransform::OnTransformParentChanged() {
+    if (awakened()) Relayout();
 }
 
 Vec2 RectTransform::position() const {

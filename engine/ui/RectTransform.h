@@ -39,9 +39,12 @@ class RectTransform : public Component {
     Vec2 ScreenToLocal(Vec2 screen) const;
     bool ContainsScreenPoint(Vec2 screen) const;
 
-    /// Recomputes this rectangle from the parent's and writes the local position; then the
-    /// children.
+    /// Recomputes this rectangle from the parent's and writes the local position; then every
+    /// child's, whether or not this rectangle moved.
     void ApplyLayout();
+    /// The same, going on to the children only when this rectangle changed: what a change of
+    /// this object's settings, parent or screen needs.
+    void Relayout();
     /// The rectangle of the parent this one is laid out in (a zero rectangle without one).
     UiRect ParentRect() const;
 
@@ -49,10 +52,12 @@ class RectTransform : public Component {
     static RectTransform& Require(GameObject& object);
 
     void Awake() override { ApplyLayout(); }
+    void OnTransformParentChanged() override;
     static void Register();
 
   private:
-    void ApplyOwn();
+    /// This rectangle and local position; true when the rectangle changed.
+    bool ApplyOwn();
 
     Vec2 anchorMin_{0.5f};
     Vec2 anchorMax_{0.5f};

@@ -16,9 +16,14 @@ Graphic* Selectable::graphic() const {
 }
 
 void Selectable::RefreshTint() {
+    RefreshTint(CanvasGroup::Resolve(gameObject()).interactable);
+}
+
+void Selectable::RefreshTint(bool groupsInteractable) {
     Graphic* g = graphic();
     if (!g) return;
-    g->SetTint(!IsInteractable() ? disabledColor : pressed_ ? pressedColor : normalColor);
+    const bool on = interactable && isActiveAndEnabled() && groupsInteractable;
+    g->SetTint(!on ? disabledColor : pressed_ ? pressedColor : normalColor);
 }
 
 bool Selectable::HandlesPointer(PointerEventType type) const {

@@ -25,6 +25,8 @@ class Selectable : public Component, public PointerHandler {
     Graphic* graphic() const;
     /// Gives the target graphic the tint of the current state.
     void RefreshTint();
+    /// The same, with what the canvas groups above allow already known (the UI's tree walk).
+    void RefreshTint(bool groupsInteractable);
 
     bool HandlesPointer(PointerEventType type) const override;
     void OnPointerEvent(PointerEventType type, PointerEventData& data) override;

@@ -87,6 +87,27 @@ void Text::Populate(UiDrawList& out, const Color& c) {
     for (const TextQuad& q : l.quads) AddRect(out, q.position, q.uv, c, atlas, true);
 }
 
+bool Text::CheckContentChanged() {
+    const UiFont* f = activeFont();
+    const uint64_t generation = f ? f->generation() : 0;
+    Shown& s = shown_;
+    const bool changed = s.font != f || s.generation != generation || s.fontSize != fontSize ||
+                         s.alignment != alignment || s.horizontalOverflow != horizontalOverflow ||
+                         s.verticalOverflow != verticalOverflow || s.lineSpacing != lineSpacing ||
+                         s.text != text;
+    if (changed) {
+        s.text = text;
+        s.font = f;
+        s.generation = generation;
+        s.fontSize = fontSize;
+        s.alignment = alignment;
+        s.horizontalOverflow = horizontalOverflow;
+        s.verticalOverflow = verticalOverflow;
+        s.lineSpacing = lineSpacing;
+    }
+    return changed;
+}
+
 void Text::Register() {
     Reflect<Text>("Text")
         .Base<Graphic>()

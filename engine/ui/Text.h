@@ -33,6 +33,9 @@ class Text : public Graphic {
     void Populate(UiDrawList& out, const Color& finalColor) override;
     static void Register();
 
+  protected:
+    bool CheckContentChanged() override;
+
   private:
     TextSettings Settings() const;
     struct Key {
@@ -43,6 +46,18 @@ class Text : public Graphic {
         bool operator==(const Key& o) const;
     };
     Key cachedKey_;
+    // What the last mesh showed (the rectangle and the scale are watched with the pose).
+    struct Shown {
+        std::string text;
+        const UiFont* font = nullptr;
+        uint64_t generation = 0;
+        int fontSize = 0;
+        TextAnchor alignment = TextAnchor::UpperLeft;
+        HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
+        VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
+        float lineSpacing = 0.0f;
+    };
+    Shown shown_;
     TextLayoutResult cached_;
     bool hasCache_ = false;
 };

@@ -43,6 +43,14 @@ void UiImage::Populate(UiDrawList& out, const Color& c) {
     out.AddTriangles(verts, m.indices, texture);
 }
 
+bool UiImage::CheckContentChanged() {
+    const Shown now{texture.get(), uvRect,        type,       fillMethod,
+                    fillOrigin,    fillClockwise, fillAmount_};
+    const bool changed = !(now == shown_);
+    shown_ = now;
+    return changed;
+}
+
 void UiImage::Register() {
     Reflect<UiImage>("Image")
         .Base<Graphic>()

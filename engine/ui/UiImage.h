@@ -31,8 +31,22 @@ class UiImage : public Graphic {
     void Populate(UiDrawList& out, const Color& finalColor) override;
     static void Register();
 
+  protected:
+    bool CheckContentChanged() override;
+
   private:
     float fillAmount_ = 1.0f;
+    struct Shown {
+        const Texture* texture = nullptr;
+        Vec4 uvRect{0.0f};
+        ImageType type = ImageType::Simple;
+        FillMethod fillMethod = FillMethod::Radial360;
+        int fillOrigin = 0;
+        bool fillClockwise = true;
+        float fillAmount = -1.0f;
+        bool operator==(const Shown&) const = default;
+    };
+    Shown shown_;
 };
 
 }  // namespace eng

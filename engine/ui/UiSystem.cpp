@@ -16,8 +16,9 @@ namespace {
 template <class F>
 void Walk(GameObject& o, CanvasGroup::State state, F&& visit) {
     if (!o.activeInHierarchy()) return;
-    for (const CanvasGroup* g : o.GetComponents<CanvasGroup>())
+    o.ForEachComponent<CanvasGroup>([&](const CanvasGroup* g) {
         if (g->isActiveAndEnabled()) state = g->Apply(state);
+    });
     visit(o, state);
     for (Transform* child : o.transform().children()) Walk(child->gameObject(), state, visit);
 }
@@ -52,7 +53,8 @@ std::vector<Canvas*> UiSystem::RootCanvases() const {
 }
 
 void UiSystem::UpdateLayout() {
-    for (Canvas* c : RootCanvases()) RectTransform::Require(c->gameObject()).ApplyLayout();
+    for (Canvas* c : canvases_)
+        if (c->isActiveAndEnabled()) c->LayoutIfScreenChanged();
 }
 
 void UiSystem::CollectTargets() {
@@ -60,8 +62,9 @@ void UiSystem::CollectTargets() {
     for (Canvas* c : RootCanvases())
         Walk(c->gameObject(), {}, [this](GameObject& o, const CanvasGroup::State& s) {
             if (!s.blocksRaycasts) return;
-            for (Graphic* g : o.GetComponents<Graphic>())
+            o.ForEachComponent<Graphic>([this](Graphic* g) {
                 if (g->raycastTarget && g->isActiveAndEnabled()) targets_.push_back(g);
+            });
         });
 }
 
@@ -122,23 +125,55 @@ bool UiSystem::IsPointerOverGameObject(int pointerId) const {
     return it != overUi_.end() && it->second;
 }
 
+bool UiSystem::BuildCanvas(Canvas& canvas, CanvasDraw& draw) {
+    // Groups above a root canvas do not fade it, but they do switch its controls off.
+    Transform* above = canvas.transform().parent();
+    CanvasGroup::State start;
+    start.interactable = !above || CanvasGroup::Resolve(above->gameObject()).interactable;
+    bool changed = false;
+    visited_.clear();
+    Walk(canvas.gameObject(), start, [&](GameObject& o, const CanvasGroup::State& s) {
+        o.ForEachComponent<Selectable>([&](Selectable* sel) { sel->RefreshTint(s.interactable); });
+        o.ForEachComponent<Graphic>([&](Graphic* g) {
+            if (!g->isActiveAndEnabled()) return;
+            Color c = g->color * g->tint();
+            c.a *= s.alpha;
+            if (c.a <= 0.0f) return;
+            if (g->RefreshMesh(c)) changed = true;
+            const size_t i = visited_.size();
+            if (i >= draw.graphics.size() || draw.graphics[i] != g) changed = true;
+            visited_.push_back(g);
+        });
+    });
+    if (visited_.size() != draw.graphics.size()) changed = true;
+    if (!changed) return false;
+    draw.list.Clear();
+    for (const Graphic* g : visited_) draw.list.Append(g->mesh());
+    draw.graphics.assign(visited_.begin(), visited_.end());
+    return true;
+}
+
 const UiDrawList& UiSystem::BuildDrawList() {
     UpdateLayout();
-    // A glyph atlas that grows or starts again midway makes earlier texts' uvs stale: build again.
+    const std::vector<Canvas*> roots = RootCanvases();
+    bool changed =
+        !std::equal(roots.begin(), roots.end(), drawnCanvases_.begin(), drawnCanvases_.end());
+    // A glyph atlas that grows or starts again midway makes earlier texts' uvs stale: build again
+    // (the graphics see the new atlas and make their triangles anew).
     for (int attempt = 0; attempt < 3; ++attempt) {
         uint64_t epoch = UiFont::atlasEpoch();
-        drawList_.Clear();
-        for (Canvas* canvas : RootCanvases())
-            Walk(canvas->gameObject(), {}, [this](GameObject& o, const CanvasGroup::State& s) {
-                for (Selectable* sel : o.GetComponents<Selectable>()) sel->RefreshTint();
-                for (Graphic* g : o.GetComponents<Graphic>()) {
-                    if (!g->isActiveAndEnabled()) continue;
-                    Color c = g->color * g->tint();
-                    c.a *= s.alpha;
-                    if (c.a > 0.0f) g->Populate(drawList_, c);
-                }
-            });
+        for (Canvas* c : roots)
+            if (BuildCanvas(*c, canvasDraws_[c])) changed = true;
         if (UiFont::atlasEpoch() == epoch) break;
+    }
+    // Canvases no longer drawn take their parts with them.
+    std::erase_if(canvasDraws_, [&](const auto& entry) {
+        return std::find(roots.begin(), roots.end(), entry.first) == roots.end();
+    });
+    if (changed) {
+        drawList_.Clear();
+        for (Canvas* c : roots) drawList_.Append(canvasDraws_[c].list);
+        drawnCanvases_.assign(roots.begin(), roots.end());
     }
     return drawList_;
 }

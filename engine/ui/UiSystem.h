@@ -44,9 +44,12 @@ class UiSystem : public System {
     /// The event data of a pointer that is down, or null.
     const PointerEventData* pointer(int pointerId) const { return dispatcher_.Find(pointerId); }
 
-    /// Lays out every canvas for the current screen size.
+    /// Lays out again the canvases whose screen, scale or place changed (the layout's own setters
+    /// lay out what they change at once).
     void UpdateLayout();
     /// Builds this frame's draw list (Render does; tests and benchmarks may call it directly).
+    /// Each canvas keeps its part, made again only when one of its graphics changed, appeared or
+    /// went; each graphic keeps its triangles likewise.
     const UiDrawList& BuildDrawList();
     const UiDrawList& drawList() const { return drawList_; }
 
@@ -60,6 +63,13 @@ class UiSystem : public System {
     std::vector<Canvas*> RootCanvases() const;
 
   private:
+    // A root canvas's part of the draw list and the graphics it was made of, in order.
+    struct CanvasDraw {
+        UiDrawList list;
+        std::vector<const Graphic*> graphics;
+    };
+    // Builds one canvas's part; true when it changed.
+    bool BuildCanvas(Canvas& canvas, CanvasDraw& draw);
     void CollectTargets();
     GameObject* HitTarget(Vec2 screen) const;
 
@@ -67,6 +77,9 @@ class UiSystem : public System {
     std::vector<Canvas*> canvases_;
     std::vector<Graphic*> targets_;  // raycast targets of this frame, in drawing order
     UiDrawList drawList_;
+    std::map<const Canvas*, CanvasDraw> canvasDraws_;
+    std::vector<const Canvas*> drawnCanvases_;  // the canvases drawList_ was joined from
+    std::vector<Graphic*> visited_;             // scratch: a canvas's graphics this frame
     PointerDispatcher dispatcher_;
     std::map<int, bool> overUi_;
 };

@@ -1,10 +1,14 @@
 // What the UI hands the renderer: colours with canvas-group alpha, drawing order across canvases
 // and within a tree, textures and uvs, and the hand-over to the render system.
+#include <algorithm>
+#include <functional>
+
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "tests/engine/ui/UiTestSupport.h"
 
@@ -150,6 +154,94 @@ TEST_F(DrawListTest, TheRenderSystemReceivesTheListAfterItsCameras) {
     EXPECT_EQ(backend->lastFrame().ui[0].texturedCommands, 1);
     EXPECT_TRUE(render->stages().contains(FrameStage::RenderCameras));
     EXPECT_TRUE(ui->stages().contains(FrameStage::RenderCanvases));
+}
+
+// Graphics keep their triangles and canvases their part of the list between frames: whatever
+// changes must still show on the next list, and what did not change is not made again.
+TEST_F(DrawListTest, KeptTrianglesFollowEveryChangeAndOnlyChangesRemakeThem) {
+    auto* back = MakeBox<UiImage>("Back", &canvas->gameObject(), {640, 360}, {200, 100});
+    auto* bar = MakeBox<UiImage>("Bar", &canvas->gameObject(), {100, 100}, {100, 20});
+    auto* label = MakeBox<Text>("Label", &canvas->gameObject(), {640, 600}, {400, 60});
+    label->text = "Rp 0";
+    label->fontSize = 24;
+    bar->type = ImageType::Filled;
+    bar->fillMethod = FillMethod::Horizontal;
+    Canvas* other = MakeCanvas("Other");
+    other->sortingOrder = 3;
+    auto* badge = MakeBox<UiImage>("Badge", &other->gameObject(), {50, 50}, {20, 20});
+
+    auto glyphQuads = [&] {
+        const UiDrawList& list = ui->BuildDrawList();
+        size_t n = 0;
+        for (const UiDrawCommand& c : list.commands)
+            if (c.alphaFromRed) n += c.indexCount / 6;
+        return n;
+    };
+    auto lastColour = [&] { return ui->BuildDrawList().vertices.back().color; };
+    auto firstX = [&] { return ui->BuildDrawList().vertices.front().position.x; };
+
+    auto height = [](const UiDrawList& l) {
+        float lo = 1e9f, hi = -1e9f;
+        for (const UiVertex& v : l.vertices) {
+            lo = std::min(lo, v.position.y);
+            hi = std::max(hi, v.position.y);
+        }
+        return hi - lo;
+    };
+
+    const UiDrawList first = ui->BuildDrawList();
+    EXPECT_EQ(glyphQuads(), 3u) << "R, p and 0; the blank draws nothing";
+    const UiDrawList& again = ui->BuildDrawList();
+    EXPECT_EQ(again.vertices.size(), first.vertices.size());
+    EXPECT_EQ(again.indices, first.indices);
+    EXPECT_FALSE(back->RefreshMesh(back->color)) << "nothing changed, nothing is made again";
+    label->text = "Rp 12500";
+    ui->BuildDrawList();
+    const float textHeight = height(label->mesh());
+    label->text = "Rp 0";
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::function<bool()> shows;
+    };
+    const std::vector<Case> cases = {
+        {"a new text", [&] { label->text = "Rp 12500"; }, [&] { return glyphQuads() == 7u; }},
+        {"a font size", [&] { label->fontSize = 36; },
+         [&] { return glyphQuads() == 7u && height(label->mesh()) > 1.3f * textHeight; }},
+        {"a colour", [&] { badge->color = Color(0, 1, 0, 1); },
+         [&] { return lastColour() == Color(0, 1, 0, 1); }},
+        {"a fill amount", [&] { bar->SetFillAmount(0.5f); },
+         [&] {
+             ui->BuildDrawList();
+             float right = 0.0f;
+             for (const UiVertex& v : bar->mesh().vertices) right = std::max(right, v.position.x);
+             return right == 100.0f;
+         }},
+        {"a move",
+         [&] {
+             back->rectTransform().SetAnchoredPosition({600, 360});
+         },
+         [&] { return firstX() == 500.0f; }},
+        {"a scale", [&] { back->transform().SetLocalScale(Vec3(2, 1, 1)); },
+         [&] { return firstX() == 400.0f; }},
+        {"a graphic switched off", [&] { bar->gameObject().SetActive(false); },
+         [&] { return ui->BuildDrawList().vertices.size() == 4u + 28u + 4u; }},
+        {"a new graphic",
+         [&] {
+             MakeBox<UiImage>("Extra", &other->gameObject(), {80, 80}, {10, 10});
+         },
+         [&] { return ui->BuildDrawList().vertices.size() == 4u + 28u + 4u + 4u; }},
+        {"a new drawing order", [&] { back->transform().SetAsLastSibling(); },
+         [&] { return ui->BuildDrawList().vertices[28].position.x == 400.0f; }},
+        {"a canvas switched off", [&] { other->gameObject().SetActive(false); },
+         [&] { return ui->BuildDrawList().vertices.size() == 4u + 28u; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        EXPECT_TRUE(c.shows());
+    }
 }
 
 }  // namespace

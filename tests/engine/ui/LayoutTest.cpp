@@ -110,4 +110,40 @@ TEST_F(UiTest, ChildrenWithoutARectTransformPassTheLayoutOn) {
     ExpectCorners(*inner, {1280 + 20, 720 + 40}, {1280 + 80, 720 + 100});
 }
 
+// Layout runs when something it depends on changes, not every frame: a parent's size, a new
+// parent, a canvas setting, and a canvas put inside another must all still show.
+TEST_F(UiTest, LayoutFollowsParentsNewParentsAndCanvasSettingsWithoutAFullPass) {
+    Canvas* canvas = MakeCanvas();
+    auto* panel = MakeBox("Panel", &canvas->gameObject(), {640, 360}, {400, 200});
+    auto* fill =
+        MakeElement("Fill", &panel->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20});
+    auto* other = MakeBox("Other", &canvas->gameObject(), {200, 200}, {100, 100});
+    auto* corner =
+        MakeElement("Corner", &fill->gameObject(), {1, 1}, {1, 1}, {1, 1}, {0, 0}, {10, 10});
+    world.StepFrames(1);
+    ExpectCorners(*fill, {450, 270}, {830, 450});
+    ExpectCorners(*corner, {820, 440}, {830, 450});
+
+    panel->SetSizeDelta({600, 300});  // at once, down two levels
+    ExpectCorners(*fill, {350, 220}, {930, 500});
+    ExpectCorners(*corner, {920, 490}, {930, 500});
+
+    fill->transform().SetParent(&other->transform(), false);  // at once, in the new parent
+    ExpectCorners(*fill, {160, 160}, {240, 240});
+    ExpectCorners(*corner, {230, 230}, {240, 240});
+
+    canvas->referenceResolution = {640, 360};  // a plain field: on the next frame
+    world.StepFrames(1);
+    ExpectCorners(*other, {300, 300}, {500, 500});
+    ExpectCorners(*corner, {460, 460}, {480, 480});
+
+    // A canvas moved into another is laid out as part of it from then on.
+    Canvas* inner = MakeCanvas("Inner");
+    world.StepFrames(1);
+    ExpectCorners(RectTransform::Require(inner->gameObject()), {0, 0}, {1280, 720});
+    inner->transform().SetParent(&other->transform(), false);
+    world.StepFrames(1);
+    ExpectCorners(RectTransform::Require(inner->gameObject()), {300, 300}, {500, 500});
+}
+
 }  // namespace
