@@ -13,6 +13,7 @@
 #include "content/ModelKit.h"
 #include "content/PassengerStop.h"
 #include "content/frontend/MenuScene.h"
+#include "content/hud/HudArt.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneWriter.h"
@@ -123,8 +124,10 @@ bool BuildDrivingContent(eng::Engine& engine, const std::string& contentDir) {
         engine.UnloadSceneNow(menu);
     }
     engine.EndBatch();
-    if (out.ok()) eng::Log::Info("content: driving content written to " + contentDir);
-    return out.ok();
+    // Painted once here so that the game only reads them.
+    if (!out.ok() || !hud::WriteHudArt(contentDir)) return false;
+    eng::Log::Info("content: driving content written to " + contentDir);
+    return true;
 }
 
 }  // namespace trayek::content

@@ -1,12 +1,17 @@
-// Painted fresh on every start, in a few milliseconds: the artwork is small, and nothing binary
-// is stored. Backgrounds are white or light grey so that an image's colour tints them.
+// Painted by the content builder, loaded by the game: painting takes most of a start's work, the
+// files a small part of it. Backgrounds are white or light grey so that an image's colour tints
+// them.
 #include "content/hud/HudArt.h"
 
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
 #include "content/hud/HudIcons.h"
 #include "content/hud/Painter.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/Image.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
 
@@ -128,24 +133,86 @@ std::shared_ptr<eng::Material> SkyMaterial() {
     return sky;
 }
 
+// A texture read back from its file, with the settings the painter gives it; null when the
+// file is missing or unreadable.
+std::shared_ptr<eng::Texture> LoadArtwork(const std::string& path, const std::string& name) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
+    eng::Image image;
+    if (!eng::LoadPng(path, image)) return nullptr;  // LoadPng said why
+    auto texture = std::make_shared<eng::Texture>(image.width, image.height);
+    if (texture->pixels().size() != image.rgba.size()) return nullptr;
+    texture->SetName(name);
+    texture->wrap = eng::TextureWrap::Clamp;
+    texture->filter = eng::TextureFilter::Trilinear;
+    texture->pixels() = std::move(image.rgba);
+    texture->MarkChanged();
+    return texture;
+}
+
 }  // namespace
+
+std::vector<HudArtwork> HudArtworks() {
+    std::vector<HudArtwork> all = {
+        {art::Wheel, SteeringWheel},
+        {art::SpeedDial, [] { return Dial(art::SpeedDial, kSpeedScale); }},
+        {art::RpmDial, [] { return Dial(art::RpmDial, kRpmScale); }},
+        {art::Needle, Needle},
+        {art::NeedleCap, NeedleCap},
+        {art::GasPedal, [] { return Pedal(art::GasPedal, 128, 256, 22.0f); }},
+        {art::BrakePedal, [] { return Pedal(art::BrakePedal, 192, 160, 20.0f); }},
+        {art::ButtonSquare, [] { return Plate(art::ButtonSquare, 128, 128, 26.0f, 0.62f); }},
+        {art::ButtonWide, [] { return Plate(art::ButtonWide, 320, 96, 30.0f, 0.62f); }},
+        {art::GearKey, [] { return Plate(art::GearKey, 96, 80, 14.0f, 0.78f); }},
+        {art::Dialog, [] { return Plate(art::Dialog, 600, 340, 28.0f, 0.8f); }},
+        {art::BarShade, BarShade},
+        {art::Coin, Coin},
+    };
+    for (HudArtwork& icon : IconArtworks()) all.push_back(std::move(icon));
+    return all;
+}
+
+std::string HudArtFolder(const std::string& contentDir) {
+    return contentDir + "/hud";
+}
+
+std::string HudArtFile(const std::string& contentDir, const std::string& name) {
+    return HudArtFolder(contentDir) + "/" + name + ".png";
+}
+
+bool WriteHudArt(const std::string& contentDir) {
+    std::error_code ec;
+    std::filesystem::create_directories(HudArtFolder(contentDir), ec);
+    if (ec) {
+        eng::Log::Error("content: cannot make the HUD art folder " + HudArtFolder(contentDir) +
+                        ": " + ec.message());
+        return false;
+    }
+    for (const HudArtwork& artwork : HudArtworks()) {
+        const std::shared_ptr<eng::Texture> texture = artwork.paint();
+        eng::Image image{texture->width(), texture->height(), texture->pixels()};
+        if (!eng::SavePng(HudArtFile(contentDir, artwork.name), image)) return false;
+    }
+    return true;
+}
 
 void RegisterHudAssets(eng::Engine& engine) {
     eng::AssetLibrary& lib = engine.assets();
-    lib.Add(SteeringWheel());
-    lib.Add(Dial(art::SpeedDial, kSpeedScale));
-    lib.Add(Dial(art::RpmDial, kRpmScale));
-    lib.Add(Needle());
-    lib.Add(NeedleCap());
-    lib.Add(Pedal(art::GasPedal, 128, 256, 22.0f));
-    lib.Add(Pedal(art::BrakePedal, 192, 160, 20.0f));
-    lib.Add(Plate(art::ButtonSquare, 128, 128, 26.0f, 0.62f));
-    lib.Add(Plate(art::ButtonWide, 320, 96, 30.0f, 0.62f));
-    lib.Add(Plate(art::GearKey, 96, 80, 14.0f, 0.78f));
-    lib.Add(Plate(art::Dialog, 600, 340, 28.0f, 0.8f));
-    lib.Add(BarShade());
-    lib.Add(Coin());
-    AddIcons(lib);
+    const std::string& dir = engine.config().contentDir;
+    int painted = 0;
+    for (const HudArtwork& artwork : HudArtworks()) {
+        std::shared_ptr<eng::Texture> texture;
+        if (!dir.empty()) texture = LoadArtwork(HudArtFile(dir, artwork.name), artwork.name);
+        if (!texture) {
+            texture = artwork.paint();
+            ++painted;
+        }
+        lib.Add(texture);
+    }
+    if (!dir.empty() && painted > 0)
+        eng::Log::Warning("content: " + std::to_string(painted) +
+                          " HUD textures are missing from " + HudArtFolder(dir) +
+                          "; painted them instead (run the content builder)");
     lib.Add(SkyMaterial());
 }
 

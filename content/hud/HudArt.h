@@ -1,11 +1,17 @@
-// The HUD's artwork, painted by code when the game starts: the steering wheel, the dials and
-// their needles, the pedals, button and panel backgrounds, the icons, and the daytime sky. The
+// The HUD's artwork, painted by code: the steering wheel, the dials and their needles, the pedals,
+// button and panel backgrounds, the icons, and the daytime sky. The content builder paints the
+// textures once and writes them as PNG files into the content folder; the game loads those. The
 // scene file names them; they must be in the library when it is read.
 #pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace eng {
 class Engine;
-}
+class Texture;
+}  // namespace eng
 
 namespace trayek::content::hud {
 
@@ -69,8 +75,25 @@ inline constexpr DialScale kRpmScale{3000.0f, 120.0f, -120.0f, 1000.0f, 250.0f, 
 /// The needle image: its pivot (the dial's centre) as a fraction of the image.
 inline constexpr float kNeedlePivotY = 0.15f;
 
+/// A texture of the HUD and how to paint it.
+struct HudArtwork {
+    std::string name;
+    std::function<std::shared_ptr<eng::Texture>()> paint;
+};
+/// Every HUD texture, icons included.
+std::vector<HudArtwork> HudArtworks();
+
+/// The folder of the painted textures inside a content folder, and one texture's file there.
+std::string HudArtFolder(const std::string& contentDir);
+std::string HudArtFile(const std::string& contentDir, const std::string& name);
+
+/// Paints every HUD texture into the content folder's HUD folder; false with one error line when
+/// a file cannot be written.
+bool WriteHudArt(const std::string& contentDir);
+
 /// Adds every texture and material above to the engine's library (replacing ones of the same
-/// name).
+/// name). Textures come from the content folder's files; one that is missing or unreadable there
+/// (or every one, without a content folder) is painted instead, with one warning line for all.
 void RegisterHudAssets(eng::Engine& engine);
 
 }  // namespace trayek::content::hud

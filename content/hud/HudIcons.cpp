@@ -133,24 +133,36 @@ void Park(Painter& p) {
 
 }  // namespace
 
-void AddIcons(eng::AssetLibrary& lib) {
-    lib.Add(Icon(art::IconHeadLamp, [](Painter& p) { HeadLamp(p, 12.0f); }));
-    lib.Add(Icon(art::IconHighBeam, [](Painter& p) { HeadLamp(p, 0.0f); }));
-    lib.Add(Icon(art::IconLeft, [](Painter& p) { Arrow(p, true); }));
-    lib.Add(Icon(art::IconRight, [](Painter& p) { Arrow(p, false); }));
-    lib.Add(Icon(art::IconChevronLeft, [](Painter& p) { Chevrons(p, true); }));
-    lib.Add(Icon(art::IconChevronRight, [](Painter& p) { Chevrons(p, false); }));
-    lib.Add(Icon(art::IconHazard, Hazard));
-    lib.Add(Icon(art::IconHorn, Horn));
-    lib.Add(Icon(art::IconTune, Tune));
-    lib.Add(Icon(art::IconWiper, Wiper));
-    lib.Add(Icon(art::IconStrobe, Strobe));
-    lib.Add(Icon(art::IconDoor, Door));
-    lib.Add(Icon(art::IconEngine, EngineBlock));
-    lib.Add(Icon(art::IconLuggage, Luggage));
-    lib.Add(Icon(art::IconCamera, CameraBody));
-    lib.Add(Icon(art::IconEye, Eye));
-    lib.Add(Icon(art::IconPark, Park));
+std::vector<HudArtwork> IconArtworks() {
+    std::vector<HudArtwork> icons;
+    icons.push_back({art::IconHeadLamp, [] {
+                         return Icon(art::IconHeadLamp, [](Painter& p) { HeadLamp(p, 12.0f); });
+                     }});
+    icons.push_back({art::IconHighBeam, [] {
+                         return Icon(art::IconHighBeam, [](Painter& p) { HeadLamp(p, 0.0f); });
+                     }});
+    icons.push_back(
+        {art::IconLeft, [] { return Icon(art::IconLeft, [](Painter& p) { Arrow(p, true); }); }});
+    icons.push_back(
+        {art::IconRight, [] { return Icon(art::IconRight, [](Painter& p) { Arrow(p, false); }); }});
+    icons.push_back({art::IconChevronLeft, [] {
+                         return Icon(art::IconChevronLeft, [](Painter& p) { Chevrons(p, true); });
+                     }});
+    icons.push_back({art::IconChevronRight, [] {
+                         return Icon(art::IconChevronRight, [](Painter& p) { Chevrons(p, false); });
+                     }});
+    icons.push_back({art::IconHazard, [] { return Icon(art::IconHazard, Hazard); }});
+    icons.push_back({art::IconHorn, [] { return Icon(art::IconHorn, Horn); }});
+    icons.push_back({art::IconTune, [] { return Icon(art::IconTune, Tune); }});
+    icons.push_back({art::IconWiper, [] { return Icon(art::IconWiper, Wiper); }});
+    icons.push_back({art::IconStrobe, [] { return Icon(art::IconStrobe, Strobe); }});
+    icons.push_back({art::IconDoor, [] { return Icon(art::IconDoor, Door); }});
+    icons.push_back({art::IconEngine, [] { return Icon(art::IconEngine, EngineBlock); }});
+    icons.push_back({art::IconLuggage, [] { return Icon(art::IconLuggage, Luggage); }});
+    icons.push_back({art::IconCamera, [] { return Icon(art::IconCamera, CameraBody); }});
+    icons.push_back({art::IconEye, [] { return Icon(art::IconEye, Eye); }});
+    icons.push_back({art::IconPark, [] { return Icon(art::IconPark, Park); }});
+    return icons;
 }
 
 }  // namespace trayek::content::hud

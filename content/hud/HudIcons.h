@@ -1,13 +1,12 @@
 // The HUD's icons: white shapes on transparent 128 x 128 textures, coloured by their images.
 #pragma once
+#include <vector>
 
-namespace eng {
-class AssetLibrary;
-}
+#include "content/hud/HudArt.h"
 
 namespace trayek::content::hud {
 
-/// Paints every icon named in HudArt.h into the library.
-void AddIcons(eng::AssetLibrary& library);
+/// Every icon named in HudArt.h, with its painter.
+std::vector<HudArtwork> IconArtworks();
 
 }  // namespace trayek::content::hud

@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "content/hud/HudArt.h"
 #include "content/hud/Painter.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
@@ -150,6 +154,44 @@ TEST_F(HudArtTest, TheWheelCarriesItsTopMarkAndTheNeedleItsPivot) {
     EXPECT_EQ(needle->GetPixel(needle->width() / 2, pivotRow).a, 1.0f);
     EXPECT_EQ(needle->GetPixel(needle->width() / 2, needle->height() - 8).a, 1.0f) << "the tip";
     EXPECT_EQ(needle->GetPixel(2, needle->height() / 2).a, 0.0f);
+}
+
+// The builder paints the textures into the content folder once; the game reads them back as they
+// were painted. A file that is missing or damaged is painted again at start, never used.
+TEST(HudArtFiles, TheGameLoadsThePaintedFilesAndPaintsWhatIsMissingOrDamaged) {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "trayek-hud-art-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::string dir = pattern;
+    struct Cleanup {
+        std::string dir;
+        ~Cleanup() { std::filesystem::remove_all(dir); }
+    } cleanup{dir};
+
+    ASSERT_TRUE(WriteHudArt(dir));
+    std::filesystem::remove(HudArtFile(dir, art::Coin));
+    std::ofstream(HudArtFile(dir, art::Wheel), std::ios::binary) << "not a png";
+
+    eng::EngineConfig config;
+    config.headless = true;
+    config.contentDir = dir;
+    eng::ScopedLogCapture log;
+    eng::Engine engine(config);
+    RegisterHudAssets(engine);
+    EXPECT_TRUE(log.Contains("2 HUD textures are missing")) << "one warning for both";
+    EXPECT_EQ(log.Count(eng::LogLevel::Warning), 1);
+
+    for (const HudArtwork& artwork : HudArtworks()) {
+        SCOPED_TRACE(artwork.name);
+        const auto loaded = engine.assets().Find<eng::Texture>(artwork.name);
+        ASSERT_NE(loaded, nullptr);
+        const auto painted = artwork.paint();
+        EXPECT_EQ(loaded->width(), painted->width());
+        EXPECT_EQ(loaded->height(), painted->height());
+        EXPECT_TRUE(loaded->pixels() == painted->pixels());
+        EXPECT_EQ(loaded->wrap, eng::TextureWrap::Clamp);
+        EXPECT_EQ(loaded->filter, eng::TextureFilter::Trilinear);
+    }
 }
 
 }  // namespace
