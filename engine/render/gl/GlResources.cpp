@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MipChain.h"
 #include "engine/render/Texture.h"
 #include "engine/render/detail/GlBackend.h"
 
@@ -218,7 +219,14 @@ GLuint GlRenderBackend::Bind(const Texture* texture, int unit, GLuint fallback) 
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
                      GL_UNSIGNED_BYTE, texture->pixels().data());
-        if (wantMips) glGenerateMipmap(GL_TEXTURE_2D);
+        if (wantMips) {
+            int level = 1;
+            for (const MipLevel& m :
+                 BuildMipChain(texture->width(), texture->height(), texture->pixels()))
+                glTexImage2D(GL_TEXTURE_2D, level++, GL_RGBA8, m.width, m.height, 0, GL_RGBA,
+                             GL_UNSIGNED_BYTE, m.rgba.data());
+        }
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, wantMips ? 1000 : 0);
         GLint wrap = texture->wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
