@@ -25,6 +25,13 @@
 #include "services/analytics/Analytics.h"
 #include "tests/game/trip/TripFixture.h"
 
+namespace trayek {
+// Printed as its name in test names and messages, not as the bytes of the value.
+static void PrintTo(LajurTraffic side, std::ostream* os) {
+    *os << (side == LajurTraffic::LajurKiri ? "LajurKiri" : "LajurKanan");
+}
+}  // namespace trayek
+
 namespace trayek::testing {
 namespace {
 
@@ -111,6 +118,10 @@ class TravelTest : public TripTest {
     }
 };
 
+std::string SideName(LajurTraffic side) {
+    return side == LajurTraffic::LajurKiri ? "LajurKiri" : "LajurKanan";
+}
+
 class MapChangeTest : public TravelTest, public ::testing::WithParamInterface<LajurTraffic> {};
 
 TEST_P(MapChangeTest, TheBusArrivesAtTheArrivalPointOfItsSensorShiftedByTheTrafficSide) {
@@ -141,7 +152,8 @@ TEST_P(MapChangeTest, TheBusArrivesAtTheArrivalPointOfItsSensorShiftedByTheTraff
 }
 
 INSTANTIATE_TEST_SUITE_P(BothSides, MapChangeTest,
-                         ::testing::Values(LajurTraffic::LajurKiri, LajurTraffic::LajurKanan));
+                         ::testing::Values(LajurTraffic::LajurKiri, LajurTraffic::LajurKanan),
+                         [](const auto& p) { return SideName(p.param); });
 
 TEST_F(TravelTest, ASensorOutsideOneToFourLoadsTheNextTileWithoutMovingTheBus) {
     Begin();
