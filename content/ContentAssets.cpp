@@ -1,12 +1,19 @@
-// Made fresh on every start: meshes and clips are small, and a seeded synthesis gives the same
-// sounds on every run, so nothing binary is ever stored.
+// Meshes, materials and animation clips are made fresh on every start: they are small. The sounds
+// take a seeded synthesis that costs more than the rest of a start's loading, so the content
+// builder writes them as wave files and the game reads those.
 #include "content/ContentAssets.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "content/hud/HudArt.h"
 #include "content/play/AmbienceAssets.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/audio/Synth.h"
+#include "engine/audio/WavFile.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/Shader.h"
@@ -121,7 +128,13 @@ void AddWiperClip(eng::AssetLibrary& lib) {
     lib.Add(sweep);
 }
 
-void AddSounds(eng::AssetLibrary& lib) {
+const char* const kSoundNames[] = {asset::EngineLoop,    asset::Horn,      asset::SpecialHorn,
+                                   asset::BrakeRelease,  asset::BrakeHold, asset::WiperSound,
+                                   asset::Click,         asset::Beep,      asset::EngineStart,
+                                   asset::PassengerVoice};
+
+std::vector<std::shared_ptr<eng::AudioClip>> SynthesizeSounds() {
+    std::vector<std::shared_ptr<eng::AudioClip>> clips;
     using namespace eng::synth;
     // The engine: a low saw with its fifth and a rumble, looped without a click.
     std::vector<float> engine = Saw(55.0f, 1.0f, 0.5f);
@@ -130,14 +143,14 @@ void AddSounds(eng::AssetLibrary& lib) {
     LowPass(engine, 400.0f);
     Normalize(engine, 0.8f);
     FadeEnds(engine, 0.005f);
-    lib.Add(MakeClip(asset::EngineLoop, std::move(engine)));
+    clips.push_back(MakeClip(asset::EngineLoop, std::move(engine)));
 
     std::vector<float> horn = Square(330.0f, 0.6f, 0.5f);
     MixInto(horn, Square(415.0f, 0.6f, 0.4f));
     LowPass(horn, 2500.0f);
     ApplyEnvelope(horn, {0.02f, 0.05f, 0.9f, 0.1f});
     Normalize(horn);
-    lib.Add(MakeClip(asset::Horn, std::move(horn)));
+    clips.push_back(MakeClip(asset::Horn, std::move(horn)));
 
     // Three rising notes, the tune buses play for the crowd.
     std::vector<float> tune;
@@ -149,43 +162,85 @@ void AddSounds(eng::AssetLibrary& lib) {
     }
     LowPass(tune, 3000.0f);
     Normalize(tune);
-    lib.Add(MakeClip(asset::SpecialHorn, std::move(tune)));
+    clips.push_back(MakeClip(asset::SpecialHorn, std::move(tune)));
 
     std::vector<float> release = Noise(0.5f, 0.8f, 11);
     LowPass(release, 3000.0f);
     ApplyEnvelope(release, {0.005f, 0.1f, 0.4f, 0.3f});
-    lib.Add(MakeClip(asset::BrakeRelease, std::move(release)));
+    clips.push_back(MakeClip(asset::BrakeRelease, std::move(release)));
 
     std::vector<float> hold = Noise(1.0f, 0.3f, 13);
     LowPass(hold, 1500.0f);
     FadeEnds(hold, 0.005f);
-    lib.Add(MakeClip(asset::BrakeHold, std::move(hold)));
+    clips.push_back(MakeClip(asset::BrakeHold, std::move(hold)));
 
     std::vector<float> wiper = Sweep(180.0f, 120.0f, 0.6f, 0.3f);
     MixInto(wiper, Sweep(120.0f, 180.0f, 0.6f, 0.3f), 1.0f, 0.6f);
     FadeEnds(wiper, 0.01f);
-    lib.Add(MakeClip(asset::WiperSound, std::move(wiper)));
+    clips.push_back(MakeClip(asset::WiperSound, std::move(wiper)));
 
     std::vector<float> click = Noise(0.03f, 0.6f, 17);
     ApplyEnvelope(click, {0.001f, 0.01f, 0.2f, 0.01f});
-    lib.Add(MakeClip(asset::Click, std::move(click)));
+    clips.push_back(MakeClip(asset::Click, std::move(click)));
 
     std::vector<float> beep = Sine(880.0f, 0.15f, 0.5f);
     ApplyEnvelope(beep, {0.005f, 0.0f, 1.0f, 0.03f});
-    lib.Add(MakeClip(asset::Beep, std::move(beep)));
+    clips.push_back(MakeClip(asset::Beep, std::move(beep)));
 
     std::vector<float> start = Sweep(20.0f, 55.0f, 1.2f, 0.6f);
     MixInto(start, Noise(1.2f, 0.2f, 19));
     LowPass(start, 500.0f);
     ApplyEnvelope(start, {0.05f, 0.2f, 0.8f, 0.3f});
-    lib.Add(MakeClip(asset::EngineStart, std::move(start)));
+    clips.push_back(MakeClip(asset::EngineStart, std::move(start)));
 
     std::vector<float> voice = Sweep(220.0f, 300.0f, 0.25f, 0.4f);
     ApplyEnvelope(voice, {0.02f, 0.05f, 0.7f, 0.08f});
-    lib.Add(MakeClip(asset::PassengerVoice, std::move(voice)));
+    clips.push_back(MakeClip(asset::PassengerVoice, std::move(voice)));
+    return clips;
+}
+
+// The built sound files when they are all there and readable; otherwise the synthesis, for the
+// ones that are not, with one warning line.
+void AddSounds(eng::AssetLibrary& lib, const std::string& contentDir) {
+    std::vector<std::string> missing;
+    for (const char* name : kSoundNames) {
+        std::error_code ec;
+        const std::string path = SoundFile(contentDir, name);
+        std::shared_ptr<eng::AudioClip> clip;
+        if (!contentDir.empty() && std::filesystem::is_regular_file(path, ec))
+            clip = eng::LoadWav(path);  // says why when the file is broken
+        if (clip)
+            lib.Add(clip);
+        else
+            missing.emplace_back(name);
+    }
+    if (missing.empty()) return;
+    for (const std::shared_ptr<eng::AudioClip>& clip : SynthesizeSounds())
+        if (std::find(missing.begin(), missing.end(), clip->name()) != missing.end()) lib.Add(clip);
+    if (!contentDir.empty())
+        eng::Log::Warning("content: " + std::to_string(missing.size()) +
+                          " sounds are missing from " + contentDir +
+                          "/sounds; synthesised them instead (run the content builder)");
 }
 
 }  // namespace
+
+std::string SoundFile(const std::string& contentDir, const std::string& name) {
+    return contentDir + "/sounds/" + name + ".wav";
+}
+
+bool WriteSounds(const std::string& contentDir) {
+    std::error_code ec;
+    std::filesystem::create_directories(contentDir + "/sounds", ec);
+    if (ec) {
+        eng::Log::Error("content: cannot make the sound folder " + contentDir +
+                        "/sounds: " + ec.message());
+        return false;
+    }
+    for (const std::shared_ptr<eng::AudioClip>& clip : SynthesizeSounds())
+        if (!eng::SaveWav(*clip, SoundFile(contentDir, clip->name()))) return false;
+    return true;
+}
 
 void RegisterContentAssets(eng::Engine& engine) {
     eng::AssetLibrary& lib = engine.assets();
@@ -194,7 +249,7 @@ void RegisterContentAssets(eng::Engine& engine) {
     AddMaterials(lib);
     AddWalkerClips(lib);
     AddWiperClip(lib);
-    AddSounds(lib);
+    AddSounds(lib, engine.config().contentDir);
     hud::RegisterHudAssets(engine);
 }
 

@@ -2,6 +2,7 @@
 // and lamp materials, the walker and wiper animations and the synthesised sounds. Scene and
 // template files name them; the same names must be in the library when the files are read.
 #pragma once
+#include <string>
 
 namespace eng {
 class Engine;
@@ -64,7 +65,15 @@ inline constexpr const char* kWalkerBody = "Badan";
 /// The wiper arm's animated part below the wiper pivot.
 inline constexpr const char* kWiperArm = "Lengan";
 
-/// Adds every asset above to the engine's library (replacing ones of the same name).
+/// The wave file of a sound in a content folder.
+std::string SoundFile(const std::string& contentDir, const std::string& name);
+/// Synthesises every sound above into the content folder; false with one error line when a file
+/// cannot be written.
+bool WriteSounds(const std::string& contentDir);
+
+/// Adds every asset above to the engine's library (replacing ones of the same name). The sounds
+/// come from the content folder's wave files; those missing or unreadable there (or all, without
+/// a content folder) are synthesised, with one warning line.
 void RegisterContentAssets(eng::Engine& engine);
 
 }  // namespace trayek::content

@@ -124,8 +124,8 @@ bool BuildDrivingContent(eng::Engine& engine, const std::string& contentDir) {
         engine.UnloadSceneNow(menu);
     }
     engine.EndBatch();
-    // Painted once here so that the game only reads them.
-    if (!out.ok() || !hud::WriteHudArt(contentDir)) return false;
+    // Painted and synthesised once here so that the game only reads them.
+    if (!out.ok() || !hud::WriteHudArt(contentDir) || !WriteSounds(contentDir)) return false;
     eng::Log::Info("content: driving content written to " + contentDir);
     return true;
 }

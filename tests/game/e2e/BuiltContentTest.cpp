@@ -3,11 +3,13 @@
 // content folder that cannot be written fails with one error line.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "content/ContentAssets.h"
 #include "engine/animation/Animator.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/WheelCollider.h"
@@ -249,6 +251,43 @@ TEST(BuiltContent, AContentFolderThatCannotBeWrittenFailsWithOneErrorLine) {
     EXPECT_FALSE(BuildContentInto(blocked));
     ASSERT_EQ(world.ErrorCount(), 1);
     EXPECT_TRUE(world.Logged("blocked/templates/Bus0.json"));
+}
+
+// The builder synthesises the sounds into the content folder once; the game reads back the same
+// samples, and synthesises at start only what is missing there, saying so once.
+TEST(BuiltSounds, TheGameReadsTheWrittenSoundsAndSynthesisesWhatIsMissing) {
+    eng::testing::HeadlessWorld world;
+    const std::string dir = (world.tempDir() / "sounds-content").string();
+    ASSERT_TRUE(content::WriteSounds(dir));
+    std::filesystem::remove(content::SoundFile(dir, content::asset::Horn));
+
+    const std::vector<const char*> names = {
+        content::asset::EngineLoop,    content::asset::Horn,      content::asset::SpecialHorn,
+        content::asset::BrakeRelease,  content::asset::BrakeHold, content::asset::WiperSound,
+        content::asset::Click,         content::asset::Beep,      content::asset::EngineStart,
+        content::asset::PassengerVoice};
+    auto clips = [&](const std::string& contentDir) {
+        eng::EngineConfig config;
+        config.headless = true;
+        config.contentDir = contentDir;
+        eng::Engine engine(config);
+        content::RegisterContentAssets(engine);
+        std::vector<std::shared_ptr<eng::AudioClip>> out;
+        for (const char* name : names) out.push_back(engine.assets().Find<eng::AudioClip>(name));
+        return out;
+    };
+    const auto fromFiles = clips(dir);
+    EXPECT_TRUE(world.Logged("1 sounds are missing")) << "the horn, in one line";
+    const auto synthesised = clips("");
+    for (size_t i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        ASSERT_NE(fromFiles[i], nullptr);
+        ASSERT_NE(synthesised[i], nullptr);
+        EXPECT_EQ(fromFiles[i]->frequency(), synthesised[i]->frequency());
+        EXPECT_EQ(fromFiles[i]->channels(), synthesised[i]->channels());
+        EXPECT_TRUE(fromFiles[i]->floatSamples() == synthesised[i]->floatSamples());
+        EXPECT_GT(fromFiles[i]->frames(), 0);
+    }
 }
 
 }  // namespace
