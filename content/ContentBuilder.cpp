@@ -14,10 +14,12 @@
 #include "content/PassengerStop.h"
 #include "content/frontend/MenuScene.h"
 #include "content/hud/HudArt.h"
+#include "content/world/TerrainTile.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneWriter.h"
 #include "engine/scene/Template.h"
+#include "game/common/SceneNames.h"
 #include "game/frontend/PartLookup.h"
 
 namespace trayek::content {
@@ -122,6 +124,13 @@ bool BuildDrivingContent(eng::Engine& engine, const std::string& contentDir) {
         else
             out.Refuse("the menu scene binds handlers that are not registered");
         engine.UnloadSceneNow(menu);
+    }
+    for (int n = 1; n <= kTileCount && out.ok(); ++n) {
+        eng::Scene* tile = engine.CreateScene(SceneNames::Terrain(n));
+        ModelKit kit(engine, tile);
+        BuildTerrainTile(kit, n);
+        out.Scene(*tile);
+        engine.UnloadSceneNow(tile);
     }
     engine.EndBatch();
     // Painted and synthesised once here so that the game only reads them.
