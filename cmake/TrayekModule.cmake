@@ -1,15 +1,33 @@
 # Helpers shared by every module: warnings, sanitizers, and one static library per source folder.
 
+# GCC's "undefined" leaves out float-cast-overflow, which catches a float too large for the integer
+# it is converted to.
+set(TRAYEK_SANITIZE_FLAGS -fsanitize=address,undefined,float-cast-overflow)
+
+# The fuzz build instruments everything for libFuzzer's coverage, and any undefined behaviour
+# stops the run as a crash would. Clang 14 cannot emit the "function" check's prologue data
+# beside the coverage tables in some coroutine bodies ("cannot represent a difference across
+# sections"), so that one check is left out.
+set(TRAYEK_FUZZ_FLAGS -fsanitize=fuzzer-no-link,address,undefined,float-cast-overflow
+                      -fno-sanitize=function -fno-sanitize-recover=undefined,float-cast-overflow)
+
+function(trayek_sanitize target)
+  if(TRAYEK_FUZZ)
+    target_compile_options(${target} PRIVATE ${TRAYEK_FUZZ_FLAGS} -fno-omit-frame-pointer)
+    target_link_options(${target} PUBLIC -fsanitize=address,undefined,float-cast-overflow)
+  elseif(TRAYEK_SANITIZE)
+    target_compile_options(${target} PRIVATE ${TRAYEK_SANITIZE_FLAGS} -fno-omit-frame-pointer)
+    target_link_options(${target} PUBLIC ${TRAYEK_SANITIZE_FLAGS})
+  endif()
+endfunction()
+
 function(trayek_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
                                            -Wno-missing-field-initializers)
   if(TRAYEK_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
-  if(TRAYEK_SANITIZE)
-    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer)
-    target_link_options(${target} PUBLIC -fsanitize=address,undefined)
-  endif()
+  trayek_sanitize(${target})
   target_compile_definitions(${target} PUBLIC GLM_ENABLE_EXPERIMENTAL)
 endfunction()
 
@@ -43,8 +61,16 @@ function(trayek_test target)
   trayek_warnings(${target})
   # The environment goes in through `cmake -E env` in front of the test: the discovery script
   # splits a list given as the ENVIRONMENT property, so only its first entry would reach a test.
-  set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR
-    "${CMAKE_COMMAND};-E;env;ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy;TRAYEK_SOURCE_DIR=${CMAKE_SOURCE_DIR};${T_ENV}")
+  set(env ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy TRAYEK_SOURCE_DIR=${CMAKE_SOURCE_DIR} ${T_ENV})
+  if(TRAYEK_SANITIZE)
+    # Undefined behaviour fails the test. Mesa and libdbus leak small blocks at exit, so leak
+    # checks are left to the tests that never open a window or a GL context.
+    list(APPEND env UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1)
+    if("window" IN_LIST T_LABELS)
+      list(APPEND env ASAN_OPTIONS=detect_leaks=0)
+    endif()
+  endif()
+  set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${env}")
   # Window tests share one X server and its pointer: one at a time, or their pointer moves land in
   # each other's windows.
   set(lock)
