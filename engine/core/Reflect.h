@@ -311,10 +311,20 @@ bool ReadValue(T& slot, const nlohmann::json& j, ReadContext& ctx) {
 template <class T>
 MethodArg ToArg(const MethodArg& a);
 
+// A binding or a console line may carry any number: beyond an int's range it reads as the nearest
+// end of the range, and NaN as 0 (a plain conversion of either is undefined).
 inline int ArgToInt(const MethodArg& a) {
+    constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
     if (auto* i = std::get_if<int>(&a)) return *i;
-    if (auto* f = std::get_if<float>(&a)) return static_cast<int>(std::nearbyint(*f));
-    if (auto* s = std::get_if<std::string>(&a)) return std::atoi(s->c_str());
+    if (auto* f = std::get_if<float>(&a)) {
+        const double v = std::nearbyint(static_cast<double>(*f));
+        if (std::isnan(v)) return 0;
+        return v <= kMin ? kMin : v >= kMax ? kMax : static_cast<int>(v);
+    }
+    if (auto* s = std::get_if<std::string>(&a)) {
+        const long long v = std::strtoll(s->c_str(), nullptr, 10);
+        return v <= kMin ? kMin : v >= kMax ? kMax : static_cast<int>(v);
+    }
     return 0;
 }
 inline float ArgToFloat(const MethodArg& a) {
