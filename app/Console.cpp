@@ -2,6 +2,7 @@
 #include "app/Console.h"
 
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -230,6 +231,9 @@ bool Console::Wait(const std::vector<std::string>& w) {
     std::vector<std::string> cond = w;
     if (cond.size() >= 4 && cond[cond.size() - 2] == "timeout") {
         timeout = std::stof(cond.back());
+        // NaN would never time out.
+        if (!std::isfinite(timeout) || timeout < 0.0f)
+            return Fail("expected a timeout of 0 seconds or more, got \"" + cond.back() + "\"");
         cond.resize(cond.size() - 2);
     }
     eng::Engine& e = host_.engine();
@@ -259,8 +263,14 @@ bool Console::Execute(const std::string& line) {
         } else if (cmd == "frames" && argc == 1) {
             host_.StepFrames(std::stoi(w[1]));
         } else if (cmd == "seconds" && argc == 1) {
-            float s = std::stof(w[1]);
-            host_.StepFrames(static_cast<int>(std::ceil(s / e.config().headlessFrameTime - 1e-4)));
+            const double frames = std::ceil(std::stod(w[1]) / e.config().headlessFrameTime - 1e-4);
+            // The frame count must be an int: a plain conversion of more (or of NaN) is undefined.
+            if (!(frames >= 0.0 && frames <= std::numeric_limits<int>::max()))
+                return Fail("expected a number of seconds from 0 to " +
+                            std::to_string(static_cast<long long>(std::numeric_limits<int>::max() *
+                                                                  e.config().headlessFrameTime)) +
+                            ", got \"" + w[1] + "\"");
+            host_.StepFrames(static_cast<int>(frames));
         } else if (cmd == "press" && argc == 1) {
             eng::GameObject* o = FindPath(e, w[1]);
             if (!o) return Fail("no object \"" + w[1] + "\"");

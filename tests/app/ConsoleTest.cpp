@@ -78,6 +78,11 @@ TEST(Console, FailuresStopTheScriptWithOneLineNamingTheLine) {
                "test.txt:2: expectation failed: no object"},
           Case{"jump around\n", "test.txt:1: unknown or malformed command"},
           Case{"frames x\n", "test.txt:1: bad number"},
+          Case{"seconds 1e30\n", "test.txt:1: expected a number of seconds from 0 to"},
+          Case{"seconds nan\n", "test.txt:1: expected a number of seconds from 0 to"},
+          Case{"seconds -2\n", "test.txt:1: expected a number of seconds from 0 to"},
+          Case{"wait field Box SampleSpinner.turns > 1000 timeout nan\n",
+               "test.txt:1: expected a timeout of 0 seconds or more, got \"nan\""},
           Case{"wait field Box SampleSpinner.turns > 1000 timeout 0.5\n", "test.txt:1: timed out"},
           Case{"press Box\n", "has no Button"},
           Case{"expect field Box SampleSpinner.nothing == 1\n", "has no field nothing"}}) {
