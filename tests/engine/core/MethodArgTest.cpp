@@ -9,8 +9,8 @@
 
 namespace {
 
-using eng::detail::ArgToInt;
 using eng::MethodArg;
+using eng::detail::ArgToInt;
 
 TEST(MethodArg, IntMethodsGetTheNearestIntOfAnyFloatOrText) {
     constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
