@@ -89,6 +89,9 @@ void BuildDrivingScene(ModelKit& kit, const DrivingTemplates& templates,
     gm->PenumpangKiri = templates.stopKiri;
     gm->PenumpangKanan = templates.stopKanan;
     gm->lajurTraffic = LajurTraffic::LajurKiri;
+    // The maker's pages that the finish dialog's social buttons open.
+    gm->instagramUrl = "https://www.instagram.com/trayek.game/";
+    gm->youtubeUrl = "https://www.youtube.com/@trayekgame";
     eng::GameObject** spawns[] = {&gm->Spawn1, &gm->Spawn2, &gm->Spawn3, &gm->Spawn4,
                                   &gm->Spawn5, &gm->Spawn6, &gm->Spawn7, &gm->Spawn8};
     eng::GameObject* points = kit.Empty("TitikKota", nullptr);

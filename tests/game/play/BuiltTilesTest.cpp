@@ -85,5 +85,16 @@ TEST_F(BuiltTilesTest, AMapChangeToTheSecondTileAndBackSwapsTheBuiltTiles) {
     EXPECT_TRUE(Errors().empty()) << ::testing::PrintToString(Errors());
 }
 
+TEST_F(BuiltTilesTest, TheSocialButtonsOpenTheMakersPagesAndLogTheirEvents) {
+    ASSERT_TRUE(Start());
+    ASSERT_FALSE(trip->instagramUrl.empty());
+    ASSERT_FALSE(trip->youtubeUrl.empty());
+    trip->TombolInstagram();
+    trip->TombolYoutube();
+    EXPECT_TRUE(log.Contains("OpenUrl (headless): " + trip->instagramUrl));
+    EXPECT_TRUE(log.Contains("OpenUrl (headless): " + trip->youtubeUrl));
+    EXPECT_TRUE(Errors().empty()) << ::testing::PrintToString(Errors());
+}
+
 }  // namespace
 }  // namespace trayek::testing
