@@ -5,7 +5,8 @@ pkgs=(build-essential cmake ninja-build pkg-config git
       googletest libgtest-dev libgmock-dev libbenchmark-dev
       libsdl2-dev libbullet-dev libopenal-dev libsqlite3-dev nlohmann-json3-dev libglm-dev
       libstb-dev libepoxy-dev libcli11-dev libfmt-dev libboost-graph-dev
-      xvfb xauth mesa-utils libgl1-mesa-dri libegl-dev fonts-dejavu-core xdotool imagemagick sqlite3 clang-format)
+      xvfb xauth mesa-utils libgl1-mesa-dri libegl-dev fonts-dejavu-core xdotool imagemagick sqlite3 clang-format
+      clang libclang-rt-14-dev)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
