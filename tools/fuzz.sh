@@ -23,10 +23,15 @@ cmake --build "$build" -j "$jobs" --target content_files "${targets[@]/#/fuzz_}"
 export ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy TRAYEK_CONTENT_DIR=$PWD/$build/content
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-# The store syncs every write; a memory-backed folder keeps that from setting the pace.
-[[ -z ${TMPDIR:-} && -d /dev/shm && -w /dev/shm ]] && export TMPDIR=/dev/shm
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/trayek-fuzz-run-XXXXXX")
+# The store syncs every write; a memory-backed folder keeps that from setting the pace. The
+# targets' own temporary folders go inside the scratch folder, so that an input that crashes
+# (and skips the clean-up) leaves nothing behind either.
+base=${TMPDIR:-/tmp}
+[[ -d /dev/shm && -w /dev/shm ]] && base=/dev/shm
+scratch=$(mktemp -d "$base/trayek-fuzz-run-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
+mkdir "$scratch/tmp"
+export TMPDIR=$scratch/tmp
 pids=()
 core=${FUZZ_FIRST_CORE:-}
 for t in "${targets[@]}"; do
