@@ -1,5 +1,5 @@
-// A font baked into an atlas texture (coverage in every channel) with glyph metrics, for road
-// signs (TextMesh) and the UI.
+// A font at one pixel height for road signs (TextMesh) and labels: a view of a FontAtlas, whose
+// glyphs it takes at that height, so signs and the UI share one rasterised atlas texture.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Asset.h"
+#include "engine/render/FontAtlas.h"
 #include "engine/render/Texture.h"
 
 namespace eng {
@@ -23,29 +24,40 @@ struct Glyph {
 class Font : public Asset {
   public:
     /// The system font every sign and label uses by default (DejaVu Sans).
-    static constexpr const char* kDefaultPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    /// Bakes Latin-1 at `pixelHeight`; null (and one error line) when the file cannot be read.
+    static constexpr const char* kDefaultPath = FontAtlas::kDefaultPath;
+    /// A font with its own atlas at `pixelHeight`; null (and one error line) when the file cannot
+    /// be read.
     static std::shared_ptr<Font> Load(const std::string& path, float pixelHeight,
                                       const std::string& name = {});
-    /// DejaVu Sans at 48 pixels, baked once per process.
+    /// Glyphs of `source` at `pixelHeight`, with Latin-1 rasterised up front.
+    static std::shared_ptr<Font> FromAtlas(std::shared_ptr<FontAtlas> source, float pixelHeight,
+                                           const std::string& name);
+    /// DejaVu Sans at 48 pixels, in the default UI font's atlas; made once per process.
     static std::shared_ptr<Font> Default();
 
     float pixelHeight() const { return pixelHeight_; }
     float ascent() const { return ascent_; }    // pixels above the baseline
     float descent() const { return descent_; }  // pixels below the baseline (positive)
     float lineHeight() const { return ascent_ + descent_ + lineGap_; }
-    /// The glyph of a code point (a box for unknown ones), or null for no glyph at all.
+    /// The glyph of a code point (a box for unknown ones), rasterised on first use. Valid until
+    /// the next call: a new glyph may grow the atlas and move every glyph's coordinates.
     const Glyph* glyph(uint32_t codepoint) const;
     float MeasureWidth(std::string_view utf8) const;
-    const std::shared_ptr<Texture>& atlas() const { return atlas_; }
+    const std::shared_ptr<Texture>& atlas() const { return source_->atlas(); }
+    const std::shared_ptr<FontAtlas>& source() const { return source_; }
+    /// Changes whenever glyph coordinates move (see FontAtlas::generation).
+    uint64_t generation() const { return source_->generation(); }
 
     /// Splits UTF-8 into code points (bad bytes become U+FFFD).
     static std::vector<uint32_t> Decode(std::string_view utf8);
 
   private:
+    std::shared_ptr<FontAtlas> source_;
+    int emSize_ = 0;
     float pixelHeight_ = 0, ascent_ = 0, descent_ = 0, lineGap_ = 0;
-    std::unordered_map<uint32_t, Glyph> glyphs_;
-    std::shared_ptr<Texture> atlas_;
+    // Coordinates for the atlas generation they were taken at.
+    mutable std::unordered_map<uint32_t, Glyph> glyphs_;
+    mutable uint64_t glyphsGeneration_ = 0;
 };
 
 }  // namespace eng

@@ -22,7 +22,7 @@ const Mesh& TextMesh::mesh() {
     if (!font) font = Font::Default();
     if (text != builtText_ || font.get() != builtFont_ || characterSize != builtSize_ ||
         lineSpacing != builtSpacing_ || anchor != builtAnchor_ || alignment != builtAlignment_ ||
-        color != builtColor_)
+        color != builtColor_ || (font && font->generation() != builtGeneration_))
         Rebuild();
     return mesh_;
 }
@@ -47,6 +47,16 @@ void TextMesh::Rebuild() {
     builtAnchor_ = anchor;
     builtAlignment_ = alignment;
     builtColor_ = color;
+    // Rasterising a glyph of this text may grow the shared atlas and move the glyphs already laid
+    // out, so build again until a pass leaves the atlas as it found it (rarely more than twice).
+    for (int pass = 0; pass < 4; ++pass) {
+        builtGeneration_ = font ? font->generation() : 0;
+        BuildQuads();
+        if (!font || font->generation() == builtGeneration_) break;
+    }
+}
+
+void TextMesh::BuildQuads() {
     mesh_.Clear();
     mesh_.SetName("Text");
     if (!font || text.empty()) return;

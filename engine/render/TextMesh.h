@@ -42,7 +42,8 @@ class TextMesh : public Renderer {
     TextAlignment alignment = TextAlignment::Left;
     Color color{1.0f};
 
-    /// The quads of the current text (rebuilt when the text or its settings change).
+    /// The quads of the current text (rebuilt when the text or its settings change, or when the
+    /// font's atlas has moved its glyphs).
     const Mesh& mesh();
     /// The atlas material (made on first use, tinted with `color`).
     Material* textMaterial();
@@ -52,9 +53,11 @@ class TextMesh : public Renderer {
 
   private:
     void Rebuild();
+    void BuildQuads();
     Mesh mesh_;
     std::string builtText_;
     const Font* builtFont_ = nullptr;
+    uint64_t builtGeneration_ = 0;
     float builtSize_ = -1, builtSpacing_ = -1;
     TextAnchor builtAnchor_ = TextAnchor::UpperLeft;
     TextAlignment builtAlignment_ = TextAlignment::Left;

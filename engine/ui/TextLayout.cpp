@@ -140,7 +140,8 @@ TextLayoutResult LayoutOnce(UiFont& font, std::string_view text, const TextSetti
             if (g.size.x > 0) {
                 UiRect pos{x + g.offset.x * inv, baseline + g.offset.y * inv, g.size.x * inv,
                            g.size.y * inv};
-                out.quads.push_back({pos, font.GlyphUv(g)});
+                AtlasRect uv = font.GlyphUv(g);
+                out.quads.push_back({pos, {uv.x, uv.y, uv.width, uv.height}});
             }
             x += g.advance * inv;
             prevGlyph = g.index;

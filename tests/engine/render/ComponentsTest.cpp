@@ -4,6 +4,7 @@
 #include "RenderFixture.h"
 #include "engine/core/Log.h"
 #include "engine/render/Font.h"
+#include "engine/render/FontAtlas.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/QualitySettings.h"
@@ -160,7 +161,6 @@ TEST(LineRenderer, TheRibbonFacesTheViewerAndTapersFromStartToEndWidth) {
 TEST(Font, TheDefaultFontBakesLatinOne) {
     auto font = Font::Default();
     ASSERT_NE(font, nullptr);
-    EXPECT_EQ(font->atlas()->width(), 1024);
     const Glyph* a = font->glyph('A');
     ASSERT_NE(a, nullptr);
     EXPECT_GT(a->advance, 10.0f);
@@ -168,11 +168,51 @@ TEST(Font, TheDefaultFontBakesLatinOne) {
     EXPECT_NE(font->glyph(0xE9), nullptr);  // é
     EXPECT_GT(font->MeasureWidth("Kota Satu"), font->MeasureWidth("Kota"));
     // The atlas has ink where the glyph is.
-    int x = static_cast<int>((a->uvMin.x + a->uvMax.x) * 0.5f * 1024);
+    a = font->glyph('A');
+    const Texture& atlas = *font->atlas();
+    int x = static_cast<int>((a->uvMin.x + a->uvMax.x) * 0.5f * atlas.width());
     float best = 0;
-    for (float v = a->uvMin.y; v < a->uvMax.y; v += 1.0f / 1024)
-        best = std::max(best, font->atlas()->GetPixel(x, static_cast<int>(v * 1024)).r);
+    for (float v = a->uvMin.y; v < a->uvMax.y; v += 1.0f / atlas.height())
+        best = std::max(best, atlas.GetPixel(x, static_cast<int>(v * atlas.height())).r);
     EXPECT_GT(best, 0.9f);
+}
+
+TEST(Font, SignsShareTheUiAtlasAndTextMeshesFollowItsGrowth) {
+    auto sign = Font::Default();
+    auto ui = FontAtlas::Default();
+    ASSERT_TRUE(sign && ui);
+    EXPECT_EQ(sign->source(), ui);
+    EXPECT_EQ(sign->atlas(), ui->atlas());
+
+    // An atlas of its own, so growing it leaves the shared one alone.
+    auto own = Font::Load(Font::kDefaultPath, 48);
+    ASSERT_TRUE(own);
+    Engine engine;
+    auto* t = engine.CreateObject("Sign")->AddComponent<TextMesh>();
+    t->font = own;
+    t->text = "W";
+    ASSERT_EQ(t->mesh().uv.size(), 4u);
+    Vec2 lo = t->mesh().uv[3], hi = t->mesh().uv[1];  // bottom-left, top-right
+    int width = own->atlas()->width();
+    for (int px = 60; own->atlas()->width() == width && px < 200; px += 10)
+        for (uint32_t c = 33; c < 127; ++c) own->source()->GetGlyph(c, px);
+    int grown = own->atlas()->width();
+    ASSERT_GT(grown, width);
+
+    // Growing keeps glyphs at their pixels, so the coordinates shrink by the growth.
+    float k = static_cast<float>(width) / static_cast<float>(grown);
+    const auto& uv = t->mesh().uv;
+    ASSERT_EQ(uv.size(), 4u);
+    EXPECT_NEAR(uv[3].x, lo.x * k, 1e-6f);
+    EXPECT_NEAR(uv[3].y, lo.y * k, 1e-6f);
+    EXPECT_NEAR(uv[1].x, hi.x * k, 1e-6f);
+    EXPECT_NEAR(uv[1].y, hi.y * k, 1e-6f);
+    Vec2 mid = (uv[3] + uv[1]) * 0.5f;
+    const Texture& atlas = *own->atlas();
+    float best = 0;
+    for (int y = static_cast<int>(uv[3].y * atlas.height()); y < uv[1].y * atlas.height(); ++y)
+        best = std::max(best, atlas.GetPixel(static_cast<int>(mid.x * atlas.width()), y).r);
+    EXPECT_GT(best, 0.9f);  // ink of the W where the moved coordinates point
 }
 
 TEST(Font, DecodingToleratesBrokenUtf8AndMissingFilesLogOneError) {

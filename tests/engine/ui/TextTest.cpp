@@ -138,7 +138,7 @@ TEST_F(TextLayoutTest, TheAtlasHoldsCoverageInRedWhereTheUvsPoint) {
     UiFont::Glyph g = font->GetGlyph('W', 40);
     ASSERT_GT(g.size.x, 0);
     const Texture& atlas = *font->atlas();
-    UiRect uv = font->GlyphUv(g);
+    AtlasRect uv = font->GlyphUv(g);
     int x0 = static_cast<int>(uv.x * atlas.width()), y0 = static_cast<int>(uv.y * atlas.height());
     EXPECT_EQ(x0, g.atlasX);
     EXPECT_EQ(y0, g.atlasY);

@@ -1,5 +1,5 @@
 // stb_truetype glyph rasterisation and a shelf-packed atlas.
-#include "engine/ui/UiFont.h"
+#include "engine/render/FontAtlas.h"
 
 #include <stb_truetype.h>
 
@@ -20,7 +20,7 @@ uint64_t Key(uint32_t codepoint, int pixelSize) {
 }
 }  // namespace
 
-struct UiFont::Impl {
+struct FontAtlas::Impl {
     std::vector<uint8_t> data;
     stbtt_fontinfo info{};
     int ascent = 0, descent = 0, lineGap = 0;  // font units
@@ -96,12 +96,12 @@ struct UiFont::Impl {
     }
 };
 
-UiFont::UiFont() : impl_(std::make_unique<Impl>()) {}
-UiFont::~UiFont() = default;
+FontAtlas::FontAtlas() : impl_(std::make_unique<Impl>()) {}
+FontAtlas::~FontAtlas() = default;
 
-std::shared_ptr<UiFont> UiFont::FromMemory(std::string name, std::vector<uint8_t> ttf,
-                                           const std::string& source) {
-    std::shared_ptr<UiFont> f(new UiFont());
+std::shared_ptr<FontAtlas> FontAtlas::FromMemory(std::string name, std::vector<uint8_t> ttf,
+                                                 const std::string& source) {
+    std::shared_ptr<FontAtlas> f(new FontAtlas());
     Impl& m = *f->impl_;
     m.data = std::move(ttf);
     int offset = m.data.size() >= 12 ? stbtt_GetFontOffsetForIndex(m.data.data(), 0) : -1;
@@ -113,14 +113,15 @@ std::shared_ptr<UiFont> UiFont::FromMemory(std::string name, std::vector<uint8_t
     f->SetName(std::move(name));
     m.atlas = std::make_shared<Texture>(kStartSize, kStartSize);
     m.atlas->SetName(f->name() + " atlas");
-    m.atlas->filter = TextureFilter::Bilinear;
+    // Mipmapped for signs seen from afar; the UI draws at the rasterised size, so it samples the
+    // full-size level anyway.
+    m.atlas->filter = TextureFilter::Trilinear;
     m.atlas->wrap = TextureWrap::Clamp;
-    m.atlas->mipmaps = false;
     m.Reset(kStartSize);
     return f;
 }
 
-std::shared_ptr<UiFont> UiFont::Load(const std::string& path) {
+std::shared_ptr<FontAtlas> FontAtlas::Load(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         Log::Error("font \"" + path + "\": cannot be opened");
@@ -134,17 +135,17 @@ std::shared_ptr<UiFont> UiFont::Load(const std::string& path) {
     return FromMemory(std::move(name), std::move(bytes), path);
 }
 
-std::shared_ptr<UiFont> UiFont::Default() {
-    static std::shared_ptr<UiFont> font = Load(kDefaultPath);
+std::shared_ptr<FontAtlas> FontAtlas::Default() {
+    static std::shared_ptr<FontAtlas> font = Load(kDefaultPath);
     return font;
 }
 
-UiFont::Metrics UiFont::LineMetrics(int pixelSize) const {
+FontAtlas::Metrics FontAtlas::LineMetrics(int pixelSize) const {
     float s = impl_->Scale(pixelSize);
     return {impl_->ascent * s, impl_->descent * s, impl_->lineGap * s};
 }
 
-UiFont::Glyph UiFont::GetGlyph(uint32_t codepoint, int pixelSize) {
+FontAtlas::Glyph FontAtlas::GetGlyph(uint32_t codepoint, int pixelSize) {
     Impl& m = *impl_;
     pixelSize = std::clamp(pixelSize, 1, 512);
     uint64_t key = Key(codepoint, pixelSize);
@@ -187,26 +188,30 @@ UiFont::Glyph UiFont::GetGlyph(uint32_t codepoint, int pixelSize) {
     return g;
 }
 
-float UiFont::Kerning(int glyphA, int glyphB, int pixelSize) const {
+float FontAtlas::Kerning(int glyphA, int glyphB, int pixelSize) const {
     return stbtt_GetGlyphKernAdvance(&impl_->info, glyphA, glyphB) * impl_->Scale(pixelSize);
 }
 
-UiRect UiFont::GlyphUv(const Glyph& g) const {
+AtlasRect FontAtlas::GlyphUv(const Glyph& g) const {
     float W = static_cast<float>(impl_->atlas->width()),
           H = static_cast<float>(impl_->atlas->height());
     return {g.atlasX / W, g.atlasY / H, g.size.x / W, g.size.y / H};
 }
 
-const std::shared_ptr<Texture>& UiFont::atlas() const {
+float FontAtlas::EmSizeForHeight(float pixelHeight) const {
+    return pixelHeight * stbtt_ScaleForPixelHeight(&impl_->info, 1.0f) / impl_->Scale(1);
+}
+
+const std::shared_ptr<Texture>& FontAtlas::atlas() const {
     return impl_->atlas;
 }
-uint64_t UiFont::generation() const {
+uint64_t FontAtlas::generation() const {
     return impl_->generation;
 }
-int UiFont::glyphCount() const {
+int FontAtlas::glyphCount() const {
     return static_cast<int>(impl_->glyphs.size());
 }
-uint64_t UiFont::atlasEpoch() {
+uint64_t FontAtlas::atlasEpoch() {
     return g_atlasEpoch;
 }
 
