@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <system_error>
 
 #include "content/hud/HudArt.h"
@@ -55,6 +56,12 @@ void AddMaterials(eng::AssetLibrary& lib) {
     lib.Add(Paint(asset::Tyre, {0.06f, 0.06f, 0.06f, 1.0f}));
     lib.Add(Paint(asset::Trim, {0.7f, 0.7f, 0.72f, 1.0f}));
     lib.Add(Paint(asset::Seat, {0.45f, 0.1f, 0.1f, 1.0f}));
+    const eng::Color carColours[] = {{0.92f, 0.92f, 0.9f, 1.0f},  {0.08f, 0.08f, 0.09f, 1.0f},
+                                     {0.62f, 0.64f, 0.66f, 1.0f}, {0.7f, 0.1f, 0.1f, 1.0f},
+                                     {0.12f, 0.25f, 0.6f, 1.0f},  {0.9f, 0.75f, 0.12f, 1.0f},
+                                     {0.15f, 0.45f, 0.22f, 1.0f}, {0.9f, 0.45f, 0.1f, 1.0f}};
+    for (size_t i = 0; i < std::size(asset::CarPaints); ++i)
+        lib.Add(Paint(asset::CarPaints[i], carColours[i]));
     lib.Add(Paint(asset::Road, {0.22f, 0.22f, 0.24f, 1.0f}));
     lib.Add(Paint(asset::Marking, {0.95f, 0.95f, 0.9f, 1.0f}));
     lib.Add(Paint(asset::Grass, {0.28f, 0.52f, 0.22f, 1.0f}));

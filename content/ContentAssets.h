@@ -34,6 +34,10 @@ inline constexpr const char* Shirt1 = "Baju1";
 inline constexpr const char* Shirt2 = "Baju2";
 inline constexpr const char* Shirt3 = "Baju3";
 inline constexpr const char* Trousers = "Celana";
+// Traffic car paints, one per colour a car kind may wear
+inline constexpr const char* CarPaints[] = {"CatMobilPutih", "CatMobilHitam", "CatMobilPerak",
+                                            "CatMobilMerah", "CatMobilBiru",  "CatMobilKuning",
+                                            "CatMobilHijau", "CatMobilOranye"};
 // Lamp materials (the bus's lamp assembly switches between them)
 inline constexpr const char* LampOff = "LampuMati";
 inline constexpr const char* LampYellow = "LampuKuning";

@@ -14,6 +14,7 @@
 #include "content/PassengerStop.h"
 #include "content/frontend/MenuScene.h"
 #include "content/hud/HudArt.h"
+#include "content/play/TrafficCars.h"
 #include "content/world/TerrainTile.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -106,6 +107,8 @@ bool BuildDrivingContent(eng::Engine& engine, const std::string& contentDir) {
         templates.stopKanan =
             out.Template(BuildPassengerStop(kit, {"HalteKanan", LajurTraffic::LajurKanan}));
         templates.finish = out.Template(BuildFinishMarker(kit));
+        for (int n = 1; n <= kTrafficCarCount; ++n)
+            templates.cars.push_back(out.Template(BuildTrafficCar(kit, n)));
     }
     engine.UnloadSceneNow(workshop);
 

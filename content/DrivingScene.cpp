@@ -9,6 +9,7 @@
 #include "content/frontend/LoadingScreen.h"
 #include "content/play/Ambience.h"
 #include "content/play/PlayView.h"
+#include "content/play/TrafficRoad.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
@@ -110,6 +111,7 @@ void BuildDrivingScene(ModelKit& kit, const DrivingTemplates& templates,
     gm->TrafficLow = Group(kit, "TrafficLow", content->Traffic);
     gm->TrafficMedium = Group(kit, "TrafficMedium", content->Traffic);
     gm->TrafficHight = Group(kit, "TrafficHight", content->Traffic);
+    BuildTraffic(kit, *gm, templates.cars, layout);
 
     BuildPlayView(kit, *gm);
     BuildAmbience(kit, layout);

@@ -29,6 +29,7 @@ struct DrivingTemplates {
     std::shared_ptr<eng::Template> stopKiri;
     std::shared_ptr<eng::Template> stopKanan;
     std::shared_ptr<eng::Template> finish;
+    std::vector<std::shared_ptr<eng::Template>> cars;  // traffic, pool "Car1" first
 };
 
 /// World position along the road of city n's spawn point.
