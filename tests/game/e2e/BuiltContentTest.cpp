@@ -50,8 +50,8 @@ class BuiltContentTest : public ::testing::Test {
     BuiltContentTest() {
         EXPECT_TRUE(BuildContentInto(world.contentDir()));
         content::RegisterContentAssets(world.engine());
-        // Three buses, two stops and the finish gate.
-        EXPECT_EQ(world.scenes().LoadTemplates((world.contentDir() / "templates").string()), 6);
+        // Three buses, two stops, the finish gate and the twenty traffic cars.
+        EXPECT_EQ(world.scenes().LoadTemplates((world.contentDir() / "templates").string()), 26);
     }
 
     // A copy of a written template, as the driving scene makes it.
