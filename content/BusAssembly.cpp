@@ -5,6 +5,8 @@
 
 #include "content/ContentAssets.h"
 #include "content/ModelKit.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
@@ -14,9 +16,11 @@
 #include "game/frontend/VehicleLamp.h"
 #include "game/frontend/VehicleView.h"
 #include "game/frontend/VehicleWiper.h"
+#include "game/input/EngineSound.h"
 #include "game/route/PenumpangManager.h"
 #include "game/route/PickupManager.h"
 #include "packages/vehicle/VehiclePhysics.h"
+#include "packages/vehicle/VehicleSound.h"
 
 namespace trayek::content {
 
@@ -59,6 +63,12 @@ eng::GameObject* AssembleBus(ModelKit& kit, int carID, const BusModelLayout& lay
     tuning.Object(kCamberPivots[1], camber->WheelFR);
     tuning.Object(kCamberPivots[2], camber->WheelRL);
     tuning.Object(kCamberPivots[3], camber->WheelRR);
+    // The engine's source plays the cabin clip while the player sits in the driver's seat.
+    if (auto* sound = root->GetComponent<pkg::VehicleSound>(); sound && sound->engineSource) {
+        auto* engine = sound->engineSource->gameObject().AddComponent<EngineSound>();
+        engine->audioClipExt = kit.Get<eng::AudioClip>(asset::EngineLoop);
+        engine->audioClipInt = kit.Get<eng::AudioClip>(asset::EngineInterior);
+    }
     view->viewDistance = 18.0f;
     view->viewHeight = 6.0f;
 

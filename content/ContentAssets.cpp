@@ -135,10 +135,10 @@ void AddWiperClip(eng::AssetLibrary& lib) {
     lib.Add(sweep);
 }
 
-const char* const kSoundNames[] = {asset::EngineLoop,    asset::Horn,      asset::SpecialHorn,
-                                   asset::BrakeRelease,  asset::BrakeHold, asset::WiperSound,
-                                   asset::Click,         asset::Beep,      asset::EngineStart,
-                                   asset::PassengerVoice};
+const char* const kSoundNames[] = {asset::EngineLoop,     asset::Horn,          asset::SpecialHorn,
+                                   asset::BrakeRelease,   asset::BrakeHold,     asset::WiperSound,
+                                   asset::Click,          asset::Beep,          asset::EngineStart,
+                                   asset::PassengerVoice, asset::EngineInterior};
 
 std::vector<std::shared_ptr<eng::AudioClip>> SynthesizeSounds() {
     std::vector<std::shared_ptr<eng::AudioClip>> clips;
@@ -150,7 +150,15 @@ std::vector<std::shared_ptr<eng::AudioClip>> SynthesizeSounds() {
     LowPass(engine, 400.0f);
     Normalize(engine, 0.8f);
     FadeEnds(engine, 0.005f);
+    // From the driver's seat the cabin swallows the rasp: only the fundamental and a low hum
+    // come through, quieter.
+    std::vector<float> cabin = engine;
+    LowPass(cabin, 160.0f);
+    MixInto(cabin, Saw(27.5f, 1.0f, 0.1f));
+    Normalize(cabin, 0.55f);
+    FadeEnds(cabin, 0.005f);
     clips.push_back(MakeClip(asset::EngineLoop, std::move(engine)));
+    clips.push_back(MakeClip(asset::EngineInterior, std::move(cabin)));
 
     std::vector<float> horn = Square(330.0f, 0.6f, 0.5f);
     MixInto(horn, Square(415.0f, 0.6f, 0.4f));

@@ -52,7 +52,8 @@ inline constexpr const char* WalkerSit = "PenumpangDuduk";
 inline constexpr const char* WalkerRun = "PenumpangLari";
 inline constexpr const char* WiperSweep = "WiperSapu";
 // Sounds
-inline constexpr const char* EngineLoop = "MesinBus";
+inline constexpr const char* EngineLoop = "MesinBus";           // heard from outside the bus
+inline constexpr const char* EngineInterior = "MesinBusKabin";  // muffled by the cabin
 inline constexpr const char* Horn = "Klakson";
 inline constexpr const char* SpecialHorn = "KlaksonTelolet";
 inline constexpr const char* BrakeRelease = "RemLepas";
