@@ -9,6 +9,7 @@
 #include "content/frontend/LoadingScreen.h"
 #include "content/play/Ambience.h"
 #include "content/play/PlayView.h"
+#include "content/play/RoadGraph.h"
 #include "content/play/TrafficRoad.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -78,7 +79,9 @@ void BuildDrivingScene(ModelKit& kit, const DrivingTemplates& templates,
     // An overview from behind the start, looking down the road over the stop to the next city.
     eng::GameObject* camera =
         kit.Empty("KameraPantau", nullptr, {layout.roadX + 7.0f, 7.0f, -16.0f}, {14, -12, 0});
-    camera->AddComponent<eng::Camera>()->farClipPlane = 1500.0f;
+    auto* overview = camera->AddComponent<eng::Camera>();
+    overview->farClipPlane = 1500.0f;
+    overview->cullingMask = ~(1 << kRouteLayer);  // the route line belongs to the map
 
     BuildRoad(kit, layout);
 
@@ -112,6 +115,7 @@ void BuildDrivingScene(ModelKit& kit, const DrivingTemplates& templates,
     gm->TrafficMedium = Group(kit, "TrafficMedium", content->Traffic);
     gm->TrafficHight = Group(kit, "TrafficHight", content->Traffic);
     BuildTraffic(kit, *gm, templates.cars, layout);
+    BuildRoadGraph(kit, layout);
 
     BuildPlayView(kit, *gm);
     BuildAmbience(kit, layout);

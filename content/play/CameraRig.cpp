@@ -3,6 +3,7 @@
 #include "content/play/CameraRig.h"
 
 #include "content/ModelKit.h"
+#include "content/play/RoadGraph.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -36,6 +37,7 @@ CameraRig BuildCameraRig(ModelKit& kit, GameManager& trip) {
     camera->fieldOfView = 40.0f;
     camera->nearClipPlane = 0.1f;  // the driver's view sits close to the windscreen
     camera->farClipPlane = kFarPlane;
+    camera->cullingMask = ~(1 << kRouteLayer);  // the route line belongs to the map
     lens->AddComponent<CameraRotate>();
     lens->AddComponent<eng::AudioListener>();
 

@@ -11,9 +11,12 @@
 #include "content/DrivingScene.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/WheelCollider.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/runtime/Runtime.h"
 #include "game/common/SettingsKeys.h"
 #include "game/common/Tags.h"
+#include "game/gps/Pathnet.h"
+#include "game/gps/PathnetGPS.h"
 #include "game/pooling/RecyclerManager.h"
 #include "game/traffic/CarAIController.h"
 #include "game/traffic/TrafficManager.h"
@@ -111,6 +114,21 @@ TEST_F(PlaySceneTest, HighTrafficFillsTheRoadWithCarsThatKeepToTheirLanes) {
     EXPECT_GE(fewest, 5u) << "the traffic thinned out";
     EXPECT_LT(worst, 1.2f) << "a car left its lane";
     EXPECT_TRUE(Errors().empty()) << ::testing::PrintToString(Errors());
+}
+
+TEST_F(PlaySceneTest, TheGpsFindsTheRouteAlongTheRoadGraphToTheDestination) {
+    ASSERT_TRUE(Start({{SettingsKeys::Destination, "Lima"}})) << ::testing::PrintToString(Errors());
+    ASSERT_NE(Pathnet::instance, nullptr);
+    EXPECT_GE(Pathnet::instance->nodes.size(), 10);
+    auto* gps = engine().FindObjectOfType<PathnetGPS>();
+    ASSERT_NE(gps, nullptr);
+    ASSERT_NE(gps->lineRenderer, nullptr);
+    Step(10);
+    ASSERT_TRUE(gps->waypoints.has_value()) << ::testing::PrintToString(Errors());
+    // The line runs from the bus along the road to the destination's point.
+    ASSERT_GE(gps->lineRenderer->positionCount(), 2);
+    const content::DrivingSceneLayout layout;
+    for (const eng::Vec3& p : gps->lineRenderer->positions()) EXPECT_NEAR(p.x, layout.roadX, 3.0f);
 }
 
 }  // namespace
