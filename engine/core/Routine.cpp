@@ -61,32 +61,32 @@ void RoutinePromise::SetWait(WaitKind kind) {
 
 void detail::WaitAwaiter::await_suspend(Routine::Handle h) const {
     RoutinePromise& p = h.promise();
-    p.SetWait(kind);
+    p.SetWait(kind_);
     const TimeState& t = Engine::Current().time();
-    if (kind == WaitKind::Seconds) p.until = t.time + seconds;
-    if (kind == WaitKind::RealSeconds) p.until = t.unscaledTime + seconds;
+    if (kind_ == WaitKind::Seconds) p.until = t.time + seconds_;
+    if (kind_ == WaitKind::RealSeconds) p.until = t.unscaledTime + seconds_;
 }
 
 bool WaitAsync::await_ready() const noexcept {
-    return !op || op->isDone();
+    return !op_ || op_->isDone();
 }
 void WaitAsync::await_suspend(Routine::Handle h) const {
     h.promise().SetWait(WaitKind::Async);
-    h.promise().operation = op;
+    h.promise().operation = op_;
 }
 
 void WaitUntil::await_suspend(Routine::Handle h) const {
     h.promise().SetWait(WaitKind::Until);
-    h.promise().predicate = predicate;
+    h.promise().predicate = predicate_;
 }
 
 bool WaitRoutine::await_ready() const noexcept {
     Engine* e = Engine::CurrentOrNull();
-    return !e || !e->scheduler().IsRunning(handle);
+    return !e || !e->scheduler().IsRunning(handle_);
 }
 void WaitRoutine::await_suspend(Routine::Handle h) const {
     h.promise().SetWait(WaitKind::Routine);
-    h.promise().awaited = handle;
+    h.promise().awaited = handle_;
 }
 
 }  // namespace eng

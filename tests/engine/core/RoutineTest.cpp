@@ -1,6 +1,9 @@
 // Stepped routines: waits on frames, seconds, end of frame, fixed steps, operations; stopping.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <type_traits>
+
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/Engine.h"
 #include "engine/math/Math.h"
@@ -85,7 +88,7 @@ TEST_F(RoutineTest, AwaitingAnAsynchronousOperationResumesWhenItIsDone) {
     auto op = std::make_shared<AsyncOperation>();
     bool resumed = false;
     auto r = [&]() -> Routine {
-        co_await WaitAsync{op};
+        co_await WaitAsync{op};  // braces call the constructor: no aggregate to destroy twice
         resumed = true;
     };
     host->StartRoutine(r());
@@ -94,6 +97,36 @@ TEST_F(RoutineTest, AwaitingAnAsynchronousOperationResumesWhenItIsDone) {
     op->Finish();
     engine.RunFrames(1);
     EXPECT_TRUE(resumed);
+    engine.RunFrames(1);
+    EXPECT_EQ(op.use_count(), 1);  // the awaiter's copy was released exactly once
+}
+
+// The forms g++ 12 compiles wrongly do not compile: aggregate awaiters, and a predicate made
+// inside the co_await.
+auto g_ready = [] { return true; };
+static_assert(!std::is_aggregate_v<WaitAsync> && !std::is_aggregate_v<WaitUntil> &&
+              !std::is_aggregate_v<WaitRoutine>);
+static_assert(std::is_constructible_v<WaitUntil, decltype(g_ready)&>);
+static_assert(!std::is_constructible_v<WaitUntil, decltype(g_ready)>);
+static_assert(!std::is_constructible_v<WaitUntil, std::function<bool()>>);
+
+TEST_F(RoutineTest, WaitUntilResumesInTheFirstPassInWhichItsConditionHolds) {
+    auto open = std::make_shared<bool>(false);
+    int steps = 0;
+    auto r = [&]() -> Routine {
+        auto isOpen = [open] { return *open; };
+        co_await WaitUntil(isOpen);
+        ++steps;
+        co_await WaitUntil(isOpen);  // holds already: no wait
+        ++steps;
+    };
+    host->StartRoutine(r());
+    engine.RunFrames(2);
+    EXPECT_EQ(steps, 0);
+    *open = true;
+    engine.RunFrames(1);
+    EXPECT_EQ(steps, 2);
+    EXPECT_EQ(open.use_count(), 1);
 }
 
 TEST_F(RoutineTest, NestedRoutinesRunToTheirEndBeforeTheOuterOneContinues) {
