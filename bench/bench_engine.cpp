@@ -1,5 +1,8 @@
-// Per-frame cost of the engine core: 2,000 objects with one Update each and 500 running routines.
+// Per-frame cost of the engine core: 2,000 objects with one Update each and 500 running routines;
+// and the cost of shutting an engine down with many objects in its scenes.
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 #include "engine/core/Engine.h"
 
@@ -41,5 +44,31 @@ void BM_EngineFrame(benchmark::State& state) {
     state.counters["routines"] = static_cast<double>(engine.scheduler().RunningCount());
 }
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
+
+// Shutting down with N objects: a root every four, each with three children, one component each,
+// and a running routine on every tenth root. Only the engine's destruction is timed.
+void BM_EngineTeardown(benchmark::State& state) {
+    const int objects = static_cast<int>(state.range(0));
+    int counter = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto engine = std::make_unique<eng::Engine>();
+        for (int i = 0; i < objects / 4; ++i) {
+            eng::GameObject* root = eng::GameObject::Create("Root" + std::to_string(i));
+            auto* t = root->AddComponent<Ticker>();
+            if (i % 10 == 0) t->StartRoutine(Spin(counter));
+            for (int k = 0; k < 3; ++k) {
+                eng::GameObject* child = eng::GameObject::Create("Child");
+                child->transform().SetParent(&root->transform());
+                child->AddComponent<Ticker>();
+            }
+        }
+        engine->RunFrames(1);
+        state.ResumeTiming();
+        engine.reset();
+    }
+    benchmark::DoNotOptimize(counter);
+}
+BENCHMARK(BM_EngineTeardown)->Arg(25000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

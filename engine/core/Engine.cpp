@@ -35,13 +35,28 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config
 }
 
 Engine::~Engine() {
-    // Tear down in reverse creation order, with OnDisable/OnDestroy as in a scene unload.
+    // Scene by scene and root by root, with OnDisable/OnDestroy as in a scene unload. The
+    // engine's lists are swept once at the end rather than after every root, so that shutting
+    // down costs time in proportion to the objects, not to their square.
+    tearingDown_ = true;
+    Retired retired;
     std::vector<Scene*> all;
     for (auto& s : scenes_) all.push_back(s.get());
     for (Scene* s : all) {
-        std::vector<GameObject*> roots = s->roots_;
-        for (GameObject* r : roots) DestroyImmediate(r);
+        // By id: a callback may have destroyed a later root at once, freeing it.
+        std::vector<std::pair<int64_t, GameObject*>> roots;
+        roots.reserve(s->roots_.size());
+        for (GameObject* r : s->roots_) roots.emplace_back(r->GetInstanceID(), r);
+        for (auto [id, r] : roots)
+            if (auto it = alive_.find(id); it != alive_.end() && it->second == r)
+                Retire(r, retired, true);
     }
+    for (auto& s : scenes_) {
+        for (GameObject* r : s->roots_)
+            if (retired.objects.count(r) != 0) r->scene_ = nullptr;
+        std::erase_if(s->roots_, [&](GameObject* r) { return retired.objects.count(r) != 0; });
+    }
+    SweepDead(retired);
     // Later systems were built on the earlier ones (the renderer on the window): they go first.
     while (!systems_.empty()) systems_.pop_back();
     if (g_current == this) g_current = previousCurrent_;
@@ -167,7 +182,7 @@ void Engine::DisableComponent(Component& c) {
     if (!c.enabledRuntime_) return;
     c.enabledRuntime_ = false;
     c.OnDisable();
-    scheduler_.StopAll(&c);
+    if (!tearingDown_) scheduler_.StopAll(&c);
 }
 
 void Engine::OnHierarchyActivated(GameObject& root) {
@@ -241,6 +256,12 @@ void Engine::Destroy(Component* component) {
 
 void Engine::DestroyImmediate(GameObject* object) {
     if (!object || !IsAlive(object->GetInstanceID())) return;
+    Retired retired;
+    Retire(object, retired, false);
+    SweepDead(retired);
+}
+
+void Engine::Retire(GameObject* object, Retired& retired, bool staysInScene) {
     if (object->activeInHierarchy_) {
         object->activeSelf_ = false;
         OnHierarchyDeactivated(*object);
@@ -252,30 +273,38 @@ void Engine::DestroyImmediate(GameObject* object) {
         for (auto& c : o->components_) {
             if (c->awakened_ && !c->destroyed_) c->OnDestroy();
             c->destroyed_ = true;
-            scheduler_.StopAll(c.get());
-            scheduler_.CancelInvoke(c.get());
+            if (!tearingDown_) {
+                scheduler_.StopAll(c.get());
+                scheduler_.CancelInvoke(c.get());
+            }
         }
     }
     for (GameObject* o : all)
         for (auto& s : systems_) s->OnObjectDestroyed(*o);
     if (object->transform().parent()) {
         object->transform().DetachFromParent();
-    } else {
+    } else if (!staysInScene) {
         RemoveRoot(object);
     }
-    std::unordered_set<const Component*> deadComponents;
-    std::unordered_set<const GameObject*> deadObjects;
     for (GameObject* o : all) {
-        deadObjects.insert(o);
+        retired.objects.insert(o);
         alive_.erase(o->GetInstanceID());
-        for (auto& c : o->components_) deadComponents.insert(c.get());
+        for (auto& c : o->components_) retired.components.insert(c.get());
     }
-    std::erase_if(batchObjects_, [&](GameObject* g) { return deadObjects.count(g) != 0; });
+}
+
+void Engine::SweepDead(const Retired& retired) {
+    if (tearingDown_) {
+        // Retire left them running, to stop them all in one pass.
+        scheduler_.StopAll(retired.components);
+        scheduler_.CancelInvoke(retired.components);
+    }
+    std::erase_if(batchObjects_, [&](GameObject* g) { return retired.objects.count(g) != 0; });
     for (auto& c : components_)
-        if (c && deadComponents.count(c)) c = nullptr;
+        if (c && retired.components.count(c)) c = nullptr;
     for (auto& c : pendingStart_)
-        if (c && deadComponents.count(c)) c = nullptr;
-    std::erase_if(objects_, [&](const auto& o) { return deadObjects.count(o.get()) != 0; });
+        if (c && retired.components.count(c)) c = nullptr;
+    std::erase_if(objects_, [&](const auto& o) { return retired.objects.count(o.get()) != 0; });
 }
 
 void Engine::ProcessDestroyQueue() {

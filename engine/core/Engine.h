@@ -7,6 +7,7 @@
 #include <string>
 #include <typeindex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Asset.h"
@@ -144,6 +145,18 @@ class Engine {
     void RunStarts();
     void ProcessDestroyQueue();
     void DeleteObject(GameObject* object);
+    /// What Retire took out of play and SweepDead then frees.
+    struct Retired {
+        std::unordered_set<const GameObject*> objects;
+        std::unordered_set<const Component*> components;
+    };
+    /// Disables and destroys `object` and its children (OnDisable, OnDestroy, systems told) and
+    /// takes them out of play; their memory stays until SweepDead. With `staysInScene` a root
+    /// keeps its place in its scene's list, for a caller that empties the lists itself.
+    void Retire(GameObject* object, Retired& retired, bool staysInScene);
+    /// Drops the retired objects and components from the engine's lists in one pass and frees
+    /// them.
+    void SweepDead(const Retired& retired);
 
     EngineConfig config_;
     TimeState time_;
@@ -175,6 +188,7 @@ class Engine {
     int64_t nextId_ = 1;
     double accumulator_ = 0.0;
     bool quit_ = false;
+    bool tearingDown_ = false;  // routines and invocations are then stopped all at once
     Engine* previousCurrent_ = nullptr;
 };
 

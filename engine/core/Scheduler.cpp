@@ -84,6 +84,16 @@ void Scheduler::StopAll(const Component* owner) {
     if (depth_ == 0) Sweep();
 }
 
+void Scheduler::StopAll(const std::unordered_set<const Component*>& owners) {
+    if (owners.empty()) return;
+    for (auto& e : entries_)
+        if (!e->stopped && owners.count(e->owner) != 0) {
+            e->stopped = true;
+            needsSweep_ = true;
+        }
+    if (depth_ == 0) Sweep();
+}
+
 bool Scheduler::IsRunning(RoutineHandle handle) const {
     for (const auto& e : entries_)
         if (e->id == handle.id) return !e->stopped;
@@ -168,6 +178,12 @@ void Scheduler::Invoke(Component* owner, std::string method, double atTime, floa
 void Scheduler::CancelInvoke(const Component* owner) {
     for (auto& inv : invocations_)
         if (inv.owner == owner) inv.cancelled = true;
+}
+
+void Scheduler::CancelInvoke(const std::unordered_set<const Component*>& owners) {
+    if (owners.empty()) return;
+    for (auto& inv : invocations_)
+        if (owners.count(inv.owner) != 0) inv.cancelled = true;
 }
 
 void Scheduler::CancelInvoke(const Component* owner, const std::string& method) {

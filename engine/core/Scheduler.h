@@ -2,6 +2,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Routine.h"
@@ -19,11 +20,14 @@ class Scheduler {
     RoutineHandle Start(Component* owner, Routine routine);
     void Stop(RoutineHandle handle);
     void StopAll(const Component* owner);
+    /// Stops the routines of every owner in `owners` in one pass.
+    void StopAll(const std::unordered_set<const Component*>& owners);
     bool IsRunning(RoutineHandle handle) const;
     size_t RunningCount() const;
 
     void Invoke(Component* owner, std::string method, double atTime, float repeatRate);
     void CancelInvoke(const Component* owner);
+    void CancelInvoke(const std::unordered_set<const Component*>& owners);
     void CancelInvoke(const Component* owner, const std::string& method);
     bool IsInvoking(const Component* owner, const std::string& method) const;
 

@@ -231,4 +231,62 @@ TEST(Transform, MovementInOwnAndWorldSpaceAndLookAt) {
     EXPECT_NEAR(glm::distance(t.forward(), Vec3(0, 0, 1)), 0.0f, 1e-4f);
 }
 
+// Destroys another root at once from its OnDestroy, as a manager tearing down what it made.
+class RootKiller : public Recorder {
+  public:
+    GameObject* victim = nullptr;
+    void OnDestroy() override {
+        Recorder::OnDestroy();
+        Engine::Current().DestroyImmediate(victim);
+    }
+};
+
+// Marks when the frame of a routine goes.
+struct FrameGuard {
+    bool* gone;
+    ~FrameGuard() { *gone = true; }
+};
+
+// Shutting the engine down disables, then destroys, every object: scene by scene, root by root in
+// order, children with their root, each once, even when a callback destroys a later root itself.
+TEST_F(LifecycleTest, ShuttingDownDisablesThenDestroysEveryObjectRootByRoot) {
+    bool routineGone = false;
+    {
+        auto shut = std::make_unique<Engine>();
+        auto make = [](const char* label, GameObject* parent = nullptr) {
+            GameObject* o = GameObject::Create(label);
+            if (parent) o->transform().SetParent(&parent->transform());
+            o->AddComponent<Recorder>()->label = label;
+            return o;
+        };
+        GameObject* a = make("a");
+        make("a1", a);
+        make("a2", a);
+        GameObject* b = GameObject::Create("b");
+        auto* killer = b->AddComponent<RootKiller>();
+        killer->label = "b";
+        GameObject* kept = make("kept");
+        DontDestroyOnLoad(kept);
+        GameObject* c = make("c");
+        killer->victim = c;
+        make("asleep")->SetActive(false);
+        a->GetComponent<Recorder>()->StartRoutine([](bool* gone) -> Routine {
+            FrameGuard guard{gone};
+            for (;;) co_await NextFrame();
+        }(&routineGone));
+        shut->RunFrames(1);
+        events.clear();
+        shut.reset();
+    }
+    const std::vector<std::string> expected = {
+        "kept.OnDisable",   "kept.OnDestroy",                                 // persistent scene
+        "a.OnDisable",      "a1.OnDisable",   "a2.OnDisable", "a.OnDestroy",  // first root
+        "a1.OnDestroy",     "a2.OnDestroy",   "b.OnDisable",  "b.OnDestroy",  //
+        "c.OnDisable",      "c.OnDestroy",                                    // by b, at once
+        "asleep.OnDestroy",                                                   // never re-enabled
+    };
+    EXPECT_EQ(events, expected);
+    EXPECT_TRUE(routineGone);
+}
+
 }  // namespace
