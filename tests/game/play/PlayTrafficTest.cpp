@@ -100,6 +100,7 @@ TEST_F(PlaySceneTest, HighTrafficFillsTheRoadWithCarsThatKeepToTheirLanes) {
                            layout.roadX + std::fabs(layout.laneOffset)};
     float worst = 0.0f;
     size_t fewest = early;
+    float fastest = 0.0f;
     for (int second = 0; second < 60; second += 2) {
         Step(FramesFor(2.0f));
         const auto drivers = LiveDrivers(engine());
@@ -108,11 +109,14 @@ TEST_F(PlaySceneTest, HighTrafficFillsTheRoadWithCarsThatKeepToTheirLanes) {
             const eng::Vec3 p = d->transform().position();
             const float off = std::min(std::fabs(p.x - lanes[0]), std::fabs(p.x - lanes[1]));
             worst = std::max(worst, off);
+            if (const auto* motor = d->GetComponent<pkg::CarMotor>())
+                fastest = std::max(fastest, motor->currentSpeed());
             EXPECT_GT(p.y, -1.0f) << d->name() << " fell through the road";
         }
     }
     EXPECT_GE(fewest, 5u) << "the traffic thinned out";
     EXPECT_LT(worst, 1.2f) << "a car left its lane";
+    EXPECT_GT(fastest, 10.0f) << "the traffic stood still";
     EXPECT_TRUE(Errors().empty()) << ::testing::PrintToString(Errors());
 }
 
