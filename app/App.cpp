@@ -1,7 +1,6 @@
 // Start-up and the main loop of the executable.
 #include "app/App.h"
 
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,9 +12,12 @@
 #include "app/SampleScene.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/store/SettingsStore.h"
 
 namespace trayek {
 namespace {
+
+namespace fs = std::filesystem;
 
 class RuntimeHost : public ConsoleHost {
   public:
@@ -40,7 +42,61 @@ bool HasDisplay() {
     return (x && *x) || (w && *w);
 }
 
+/// Stops writing the log file when the run ends, however it ends.
+struct LogFileGuard {
+    ~LogFileGuard() { eng::Log::SetFile(""); }
+};
+
+/// Why the content folder the player named cannot be used ("" when it can).
+std::string CheckContentDir(const std::string& dir) {
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return "the content folder \"" + dir + "\" does not exist";
+    if (!fs::is_directory(fs::path(dir) / "scenes", ec))
+        return "the content folder \"" + dir + "\" has no built scenes (no scenes folder)";
+    return {};
+}
+
+/// Why the script cannot be run ("" when it can be read).
+std::string CheckScript(const std::string& path) {
+    if (path == "-") return {};
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) return "the script \"" + path + "\" is a folder, not a file";
+    if (!std::ifstream(path)) return "cannot read the script \"" + path + "\"";
+    return {};
+}
+
 }  // namespace
+
+std::string CheckSceneName(const std::string& name, const std::string& contentDir) {
+    if (name.empty()) return "the scene name is empty";
+    for (unsigned char c : name)
+        if (c == '/' || c == '\\' || c < 0x20)
+            return "the scene \"" + name + "\" is a path; give the name of a built scene";
+    if (name.find("..") != std::string::npos)
+        return "the scene \"" + name + "\" is a path; give the name of a built scene";
+    if (name == kSampleSceneName) return {};
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::path(contentDir) / "scenes" / (name + ".json"), ec))
+        return "no built scene \"" + name + "\" in \"" + contentDir + "/scenes\"";
+    return {};
+}
+
+std::string StartLogFile(const std::string& dataDir) {
+    const std::string dir = eng::SettingsStore::ResolveDataDir(dataDir);
+    if (dir.empty()) return {};  // the store has said why
+    const fs::path log = fs::path(dir) / "trayek.log";
+    std::error_code ec;
+    if (fs::exists(log, ec)) fs::rename(log, fs::path(dir) / "trayek.log.1", ec);
+    if (ec)
+        eng::Log::Warning("the previous log \"" + log.string() +
+                          "\" is written over: " + ec.message());
+    if (ec) fs::remove(log, ec);
+    if (!eng::Log::SetFile(log.string())) {
+        eng::Log::Warning("cannot write the log file \"" + log.string() + "\"");
+        return {};
+    }
+    return log.string();
+}
 
 int RunApp(const AppOptions& o) {
     AppOptions options = o;
@@ -49,7 +105,20 @@ int RunApp(const AppOptions& o) {
         eng::Log::Error("no display to open a window on: run with --headless, or under Xvfb");
         return 1;
     }
+    const char* envContent = std::getenv("TRAYEK_CONTENT_DIR");
+    const bool contentChosen = !ro.contentDir.empty() || (envContent && *envContent);
     if (ro.contentDir.empty()) ro.contentDir = DefaultContentDir();
+    // A folder the player named must be there; only the build's own default may be missing
+    // (then the sample scene shows the engine working).
+    std::string why = contentChosen ? CheckContentDir(ro.contentDir) : "";
+    if (why.empty() && !options.scene.empty()) why = CheckSceneName(options.scene, ro.contentDir);
+    if (why.empty() && !options.script.empty()) why = CheckScript(options.script);
+    if (!why.empty()) {
+        eng::Log::Error(why);
+        return 1;
+    }
+    LogFileGuard logFile;
+    if (ro.persistentStore) StartLogFile(ro.dataDir);
     ro.registerAssets = [](eng::Engine& e) { RegisterGameAssets(e); };
 
     // Type tables first: starting the runtime already reads the built templates.
@@ -90,12 +159,10 @@ int RunApp(const AppOptions& o) {
         options.frames = 600;  // a headless run without a limit or a script shows 10 s and stops
         limited = true;
     }
-    if (limited) {
-        int frames =
-            options.frames >= 0
-                ? options.frames
-                : static_cast<int>(std::ceil(options.seconds / ro.headlessFrameTime - 1e-4));
-        host.StepFrames(frames);
+    if (options.frames >= 0) {
+        host.StepFrames(static_cast<int>(options.frames));
+    } else if (options.seconds >= 0) {
+        host.StepSeconds(options.seconds);  // game time, however long the frames take
     } else if (!ro.headless) {
         while (runtime.running()) host.StepFrames(1);
     }

@@ -8,8 +8,8 @@ namespace trayek {
 
 struct AppOptions {
     eng::RuntimeOptions runtime;
-    int frames = -1;        // < 0: no limit
-    float seconds = -1.0f;  // < 0: no limit
+    long long frames = -1;  // < 0: no limit
+    double seconds = -1.0;  // < 0: no limit; seconds of game time
     std::string scene;      // empty: the game's start scene
     std::string script;     // console script, "-" for standard input
     std::string screenshotAtEnd;
@@ -18,5 +18,13 @@ struct AppOptions {
 /// Runs the game until it quits, the frame or time limit is reached or the script ends.
 /// Returns the process exit code.
 int RunApp(const AppOptions& options);
+
+/// Why a scene name given from outside cannot be started ("" when it can): it must be the name
+/// of a built scene in `contentDir`/scenes or of the sample, never a path.
+std::string CheckSceneName(const std::string& name, const std::string& contentDir);
+
+/// Where the log of this run goes: "trayek.log" in the data folder, the previous run's kept as
+/// "trayek.log.1". Returns the file's path, or "" (with one warning) when it cannot be written.
+std::string StartLogFile(const std::string& dataDir);
 
 }  // namespace trayek

@@ -37,6 +37,8 @@ class SampleSpinner : public eng::Component {
         if (label)
             label->SetText("Turns: " + std::to_string(turns) + (spinning ? "" : " (stopped)"));
     }
+    /// Degrees turned so far.
+    float angle() const { return angle_; }
     void Toggle() {
         spinning = !spinning;
         eng::Log::Info(spinning ? "sample: spinning" : "sample: stopped");
@@ -65,6 +67,7 @@ void RegisterSampleTypes() {
         .Field("spinning", &SampleSpinner::spinning)
         .Field("label", &SampleSpinner::label)
         .Field("turns", &SampleSpinner::turns)
+        .Readout("angle", &SampleSpinner::angle)
         .Method("Toggle", &SampleSpinner::Toggle);
 }
 

@@ -1,26 +1,54 @@
 // trayek: the game executable. Desktop mode opens a window; --headless runs the same game with
 // null backends, a fixed frame time and a fixed seed, optionally driven by a console script.
 #include <CLI/CLI.hpp>
-#include <fstream>
 #include <iostream>
 
 #include "app/AnalyticsCommand.h"
 #include "app/App.h"
 #include "app/DesktopControls.h"
+#include "app/NumberText.h"
+
+namespace {
+
+// A number option read by our own rules: finite, whole where it counts, in range.
+CLI::Validator SecondsCheck() {
+    return CLI::Validator(
+        [](std::string& text) {
+            double v;
+            std::string why;
+            return trayek::ReadNumber(text, 0.0, trayek::kMaxRunSeconds, v, why) ? std::string()
+                                                                                 : why;
+        },
+        "SECONDS");
+}
+
+CLI::Validator FramesCheck() {
+    return CLI::Validator(
+        [](std::string& text) {
+            long long v;
+            std::string why;
+            return trayek::ReadInteger(text, 0, trayek::kMaxRunFrames, v, why) ? std::string()
+                                                                               : why;
+        },
+        "FRAMES");
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     trayek::AppOptions o;
     o.runtime.headless = false;  // a window unless asked otherwise
+    std::string frames, seconds;
     CLI::App cli{"Trayek: a bus-driving game"};
     cli.footer(std::string("Controls: ") + trayek::DesktopControls::kBindings);
     cli.add_flag("--headless", o.runtime.headless, "run without a window or sound device");
-    cli.add_option("--frames", o.frames, "stop after this many frames")
-        ->check(CLI::NonNegativeNumber);
-    cli.add_option("--seconds", o.seconds, "stop after this many seconds of game time")
-        ->check(CLI::NonNegativeNumber);
-    cli.add_option("--scene", o.scene, "the scene to start in");
+    cli.add_option("--frames", frames, "stop after this many frames")->check(FramesCheck());
+    cli.add_option("--seconds", seconds, "stop after this many seconds of game time")
+        ->check(SecondsCheck());
+    cli.add_option("--scene", o.scene, "the built scene to start in (a name, such as \"Menu\")");
     cli.add_option("--seed", o.runtime.seed, "seed of the random generator");
-    cli.add_option("--data-dir", o.runtime.dataDir, "folder of the settings store and the log");
+    cli.add_option("--data-dir", o.runtime.dataDir,
+                   "folder of the settings store and the log (trayek.log)");
     cli.add_option("--content-dir", o.runtime.contentDir,
                    "folder of the built scenes and templates");
     cli.add_option("--script", o.script,
@@ -38,8 +66,18 @@ int main(int argc, char** argv) {
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return cli.exit(e);
+        if (e.get_exit_code() == 0) return cli.exit(e);  // --help
+        // One line, like every other complaint of the game.
+        std::cerr << "trayek: " << e.what() << " (see --help)\n";
+        return 2;
     }
     if (analyticsCommand->parsed()) return trayek::RunAnalyticsCommand(analytics, std::cout);
+    std::string why;
+    long long n = 0;
+    double s = 0.0;
+    if (!frames.empty() && trayek::ReadInteger(frames, 0, trayek::kMaxRunFrames, n, why))
+        o.frames = n;
+    if (!seconds.empty() && trayek::ReadNumber(seconds, 0.0, trayek::kMaxRunSeconds, s, why))
+        o.seconds = s;
     return trayek::RunApp(o);
 }

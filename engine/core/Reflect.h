@@ -366,6 +366,19 @@ class Reflect {
         info_.fields.push_back(std::move(f));
         return *this;
     }
+    /// A number the component works out, read through a const getter.
+    template <class R>
+    Reflect& Readout(std::string name, R (T::*getter)() const) {
+        static_assert(std::is_arithmetic_v<R>, "readouts are numbers");
+        ReadoutInfo r;
+        r.name = std::move(name);
+        r.integral = std::is_integral_v<R>;
+        r.read = [getter](const Component& c) {
+            return static_cast<double>((static_cast<const T&>(c).*getter)());
+        };
+        info_.readouts.push_back(std::move(r));
+        return *this;
+    }
     template <class R>
     Reflect& Method(std::string name, R (T::*m)()) {
         info_.methods.push_back(

@@ -33,6 +33,13 @@ const MethodInfo* TypeInfo::FindMethod(std::string_view methodName) const {
     return nullptr;
 }
 
+const ReadoutInfo* TypeInfo::FindReadout(std::string_view readoutName) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        for (const auto& r : t->readouts)
+            if (r.name == readoutName) return &r;
+    return nullptr;
+}
+
 std::vector<const FieldInfo*> TypeInfo::AllFields() const {
     std::vector<const FieldInfo*> out;
     if (base) out = base->AllFields();

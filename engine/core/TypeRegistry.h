@@ -61,6 +61,14 @@ struct MethodInfo {
     std::function<void(Component&, const MethodArg&)> call;
 };
 
+/// A number a component works out rather than stores (a speed, a gear): read by the console and
+/// tests, never written to files.
+struct ReadoutInfo {
+    std::string name;
+    std::function<double(const Component&)> read;
+    bool integral = false;  // a count or an index: shown without a fraction
+};
+
 struct TypeInfo {
     std::string name;
     std::type_index type = typeid(void);
@@ -68,10 +76,12 @@ struct TypeInfo {
     const TypeInfo* base = nullptr;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
+    std::vector<ReadoutInfo> readouts;
 
     /// Own or inherited field / method, or null.
     const FieldInfo* FindField(std::string_view fieldName) const;
     const MethodInfo* FindMethod(std::string_view methodName) const;
+    const ReadoutInfo* FindReadout(std::string_view readoutName) const;
     /// Every field, the base's first.
     std::vector<const FieldInfo*> AllFields() const;
 };

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
@@ -93,8 +94,21 @@ void GameManager::Awake() {
     }
 
     if (Spawnpoint) {
-        posisiX = SceneNames::TileOf(static_cast<double>(Spawnpoint->transform().position().x));
-        StartRoutine(LoadSceneAwal(SceneNames::Terrain(static_cast<long long>(posisiX))));
+        const double x = static_cast<double>(Spawnpoint->transform().position().x);
+        const double tile = SceneNames::TileOf(x);
+        // An authored x that is not a number or lies absurdly far out names no tile, and turning
+        // it into a whole number would be undefined.
+        if (std::isfinite(tile) && std::fabs(tile) <= 1e9) {
+            posisiX = tile;
+            StartRoutine(LoadSceneAwal(SceneNames::Terrain(static_cast<long long>(posisiX))));
+        } else {
+            eng::Log::Error(fmt::format(
+                "GameManager: the spawn point's x ({}) lies outside the world; no terrain tile is "
+                "loaded",
+                x));
+            if (loadingBar) loadingBar->SetFillAmount(0.0f);
+            SetActive(CanvasLoading, false);  // nothing will load behind it
+        }
     } else {
         eng::Log::Error(
             "GameManager: no Spawnpoint is set; no terrain tile is loaded and the trip starts at "

@@ -1,5 +1,7 @@
 // The trip controller's creation step: defaults of the trip keys, spawn and finish points, the
 // origin stop, the bus from the stored CarID, quality, and the first terrain tile.
+#include <limits>
+
 #include "engine/render/QualitySettings.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/ui/Text.h"
@@ -217,6 +219,31 @@ TEST_F(TripSetupTest, AMissingTileSceneIsNotedOnceNothingLoadsAndTheLoadingOverl
     EXPECT_FALSE(gm->async);
     EXPECT_FALSE(canvasLoading->activeSelf());
 }
+
+// Far beyond any tile, or not a number at all: no tile number can be made of the spawn's x.
+class SpawnOutsideTheWorldTest : public TripTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(SpawnOutsideTheWorldTest, LoadsNoTileAndSaysSoOnce) {
+    BuildScene();
+    spawns[0]->transform().SetPosition({GetParam(), 0.0f, 0.0f});
+    gm = MakeTrip();
+    world.StepFrames(2);
+    const std::vector<std::string> errors = world.Errors();
+    EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                            [](const std::string& e) {
+                                return e.find("x (") != e.npos &&
+                                       e.find("lies outside the world") != e.npos;
+                            }),
+              1);
+    EXPECT_EQ(gm->posisiX, 0.0);
+    EXPECT_FALSE(gm->async);
+    EXPECT_FALSE(canvasLoading->activeSelf()) << "the loading overlay does not stay up";
+}
+
+INSTANTIATE_TEST_SUITE_P(HugeOrNotANumber, SpawnOutsideTheWorldTest,
+                         ::testing::Values(3.0e30f, -3.0e30f,
+                                           std::numeric_limits<float>::quiet_NaN(),
+                                           std::numeric_limits<float>::infinity()));
 
 }  // namespace
 }  // namespace trayek::testing
