@@ -10,6 +10,7 @@
 #include "app/DesktopControls.h"
 #include "app/GameSetup.h"
 #include "app/SampleScene.h"
+#include "app/StatsOverlay.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/SettingsStore.h"
@@ -30,6 +31,7 @@ class RuntimeHost : public ConsoleHost {
         }
     }
     bool Screenshot(const std::string& path) override { return rt_.Screenshot(path); }
+    std::string StatsReport() override { return rt_.frameStats().Report(); }
     int64_t stepped = 0;
 
   private:
@@ -127,6 +129,7 @@ int RunApp(const AppOptions& o) {
     RegisterGameTypes();
     RegisterSampleTypes();
     DesktopControls::Register();
+    StatsOverlay::Register();
     eng::Runtime runtime(ro);
     if (!runtime.Start()) return 1;
     auto* scenes = runtime.engine().GetSystem<eng::SceneManager>();
@@ -135,6 +138,7 @@ int RunApp(const AppOptions& o) {
     std::string scene = options.scene.empty() ? DefaultStartScene(ro.contentDir) : options.scene;
     if (!scenes->LoadNow(scene)) return 1;
     DesktopControls::Install(runtime.engine());
+    StatsOverlay::Install(runtime.engine(), runtime.frameStats());
     eng::Log::Info("started in scene \"" + scene + "\"" + (ro.headless ? " (headless)" : ""));
 
     RuntimeHost host(runtime);
@@ -151,7 +155,10 @@ int RunApp(const AppOptions& o) {
             }
             result = console.Run(in, options.script);
         }
-        if (result != 0) return result;
+        if (result != 0) {
+            if (options.stats) std::cout << runtime.frameStats().Report() << std::flush;
+            return result;
+        }
     }
 
     bool limited = options.frames >= 0 || options.seconds >= 0;
@@ -169,6 +176,7 @@ int RunApp(const AppOptions& o) {
     if (!options.screenshotAtEnd.empty() && !runtime.Screenshot(options.screenshotAtEnd))
         eng::Log::Warning("no screenshot was saved (headless runs have no picture)");
     eng::Log::Info("stopped after " + std::to_string(host.stepped) + " frames");
+    if (options.stats) std::cout << runtime.frameStats().Report() << std::flush;
     return result;
 }
 

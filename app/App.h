@@ -13,6 +13,7 @@ struct AppOptions {
     std::string scene;      // empty: the game's start scene
     std::string script;     // console script, "-" for standard input
     std::string screenshotAtEnd;
+    bool stats = false;  // print the frame statistics when the run ends
 };
 
 /// Runs the game until it quits, the frame or time limit is reached or the script ends.

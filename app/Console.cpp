@@ -164,6 +164,8 @@ const std::vector<Console::Command>& Console::Commands() {
         {"field", "PATH TYPE NAME", "print a numeric field or readout (VehiclePhysics speed)", 3, 3,
          &Console::Field},
         {"count", "TYPE", "print how many components of a type are in play", 1, 1, &Console::Count},
+        {"stats", "", "print the frame statistics so far (times, stages, draws, memory)", 0, 0,
+         &Console::Stats},
         {"print", "TEXT", "print the text", 0, -1, &Console::Print},
         {"expect", "COND", "fail unless COND holds", 1, -1, &Console::Expect},
         {"wait", "COND [timeout S]", "step frames until COND holds (default 30 s)", 1, -1,
@@ -457,6 +459,14 @@ bool Console::Count(const Args& w) {
     std::string why;
     if (!CountComponents(host_.engine(), w[1], n, why)) return Fail(why);
     out_ << w[1] << " count = " << n << "\n";
+    return true;
+}
+
+bool Console::Stats(const Args&) {
+    const std::string report = host_.StatsReport();
+    if (report.empty()) return Fail("no frame statistics are collected in this run");
+    out_ << report;
+    if (report.back() != '\n') out_ << "\n";
     return true;
 }
 

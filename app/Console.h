@@ -31,6 +31,8 @@ class ConsoleHost {
     virtual long long StepSeconds(double seconds);
     /// Saves a screenshot; false when there is nothing to capture (headless).
     virtual bool Screenshot(const std::string& path) = 0;
+    /// The frame statistics so far, as `stats` prints them; empty when nothing collects them.
+    virtual std::string StatsReport() { return {}; }
 };
 
 class Console {
@@ -91,6 +93,7 @@ class Console {
     bool Rotation(const Args& w);
     bool Field(const Args& w);
     bool Count(const Args& w);
+    bool Stats(const Args& w);
     bool Print(const Args& w);
     bool Expect(const Args& w);
     bool Wait(const Args& w);

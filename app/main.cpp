@@ -61,6 +61,9 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(10, 500));
     cli.add_option("--screenshot", o.screenshotAtEnd,
                    "save a screenshot when the run ends (window only)");
+    cli.add_flag("--stats", o.stats,
+                 "print frame statistics when the run ends (frame times, stage times, draws, "
+                 "memory); F3 shows them in a window");
     trayek::AnalyticsOptions analytics;
     CLI::App* analyticsCommand = trayek::AddAnalyticsCommand(cli, analytics);
     try {

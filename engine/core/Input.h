@@ -27,7 +27,7 @@ namespace key {
 inline constexpr int Backspace = 8, Tab = 9, Return = 13, Escape = 27, Space = 32;
 inline constexpr int Delete = 127;
 inline constexpr int Right = 0x4000004F, Left = 0x40000050, Down = 0x40000051, Up = 0x40000052;
-inline constexpr int F1 = 0x4000003A, F11 = 0x40000044, F12 = 0x40000045;
+inline constexpr int F1 = 0x4000003A, F3 = 0x4000003C, F11 = 0x40000044, F12 = 0x40000045;
 inline constexpr int LeftShift = 0x400000E1, LeftCtrl = 0x400000E0;
 }  // namespace key
 

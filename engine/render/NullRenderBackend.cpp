@@ -38,6 +38,10 @@ void NullRenderBackend::RenderShadows(const ShadowPass& pass) {
     current_.shadowPass = true;
     current_.shadowCasters += static_cast<int>(pass.casters.size());
     current_.drawCalls += static_cast<int>(pass.casters.size());
+    for (const DrawItem& it : pass.casters)
+        if (it.mesh)
+            current_.triangles += static_cast<int64_t>(it.mesh->triangleCount(it.subMesh)) *
+                                  static_cast<int64_t>(it.instanceCount);
 }
 
 void NullRenderBackend::RenderCamera(const CameraPass& pass) {
@@ -73,9 +77,11 @@ void NullRenderBackend::RenderCamera(const CameraPass& pass) {
         d.instances = static_cast<int>(it.instanceCount);
         d.triangles = it.mesh ? it.mesh->triangleCount(it.subMesh) : 0;
         d.transparent = i >= pass.opaqueCount;
+        current_.triangles += static_cast<int64_t>(d.triangles) * d.instances;
         r.draws.push_back(std::move(d));
     }
     current_.drawCalls += static_cast<int>(pass.items.size()) + (pass.sky ? 1 : 0);
+    if (pass.sky) current_.triangles += 1;  // one triangle over the screen
     current_.cameras.push_back(std::move(r));
 }
 
@@ -87,6 +93,7 @@ void NullRenderBackend::DrawUi(const UiDrawList& list) {
         if (c.texture) ++u.texturedCommands;
     }
     current_.drawCalls += u.commands;
+    current_.triangles += u.triangles;
     current_.ui.push_back(u);
 }
 

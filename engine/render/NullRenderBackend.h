@@ -57,6 +57,7 @@ struct FrameRecord {
     bool shadowPass = false;
     std::vector<UiRecord> ui;
     int drawCalls = 0;
+    int64_t triangles = 0;  // what the draw calls would draw, every instance counted
 
     const CameraRecord* Camera(const std::string& name) const;
 };
@@ -74,6 +75,7 @@ class NullRenderBackend : public RenderBackend {
     bool ReadPixels(int, int, int, int, std::vector<uint8_t>&) override { return false; }
     bool ReadTexture(const Texture&, std::vector<uint8_t>&) override { return false; }
     int drawCalls() const override { return current_.drawCalls; }
+    int64_t triangles() const override { return current_.triangles; }
 
     /// The last frame that was finished, and the one being recorded.
     const FrameRecord& lastFrame() const { return current_; }

@@ -128,6 +128,8 @@ class RenderBackend {
     virtual bool ReadTexture(const Texture& target, std::vector<uint8_t>& out) = 0;
     /// Draw calls issued since BeginFrame.
     virtual int drawCalls() const = 0;
+    /// Triangles drawn since BeginFrame, every instance counted.
+    virtual int64_t triangles() const = 0;
 };
 
 }  // namespace eng

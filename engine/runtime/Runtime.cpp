@@ -76,7 +76,7 @@ bool Runtime::Start() {
     } else if (!StartDesktop(backend)) {
         return false;
     }
-    e.AddSystem(std::make_unique<RenderSystem>(e, std::move(backend)));
+    render_ = e.AddSystem(std::make_unique<RenderSystem>(e, std::move(backend)));
     e.AddSystem(std::make_unique<UiSystem>(e));
     if (options_.registerAssets) options_.registerAssets(e);
     if (!options_.contentDir.empty() &&
@@ -117,11 +117,21 @@ void Runtime::DesktopFrame() {
 }
 
 void Runtime::Frame() {
-    if (options_.headless) {
+    if (options_.headless)
         engine_->Frame(options_.headlessFrameTime);
-        return;
+    else
+        DesktopFrame();
+    CountFrame();
+}
+
+void Runtime::CountFrame() {
+    FrameSample sample;
+    sample.stageSeconds = engine_->stageSeconds();
+    if (render_) {
+        sample.drawCalls = render_->backend().drawCalls();
+        sample.triangles = render_->backend().triangles();
     }
-    DesktopFrame();
+    stats_.Add(sample);
 }
 
 void Runtime::RunFrames(int count) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/FrameStats.h"
 
 namespace eng {
 
@@ -48,6 +49,8 @@ class Runtime {
     bool running() const { return !engine_->quitRequested(); }
     /// Saves the last rendered frame; false when headless.
     bool Screenshot(const std::string& path);
+    /// Every frame's stage times, draw calls and triangles since the start.
+    const FrameStats& frameStats() const { return stats_; }
 
   private:
     RuntimeOptions options_;
@@ -55,8 +58,11 @@ class Runtime {
     std::unique_ptr<SettingsStore> store_;
     bool StartDesktop(std::unique_ptr<class RenderBackend>& backend);
     void DesktopFrame();
+    void CountFrame();
     class PlatformSystem* platform_ = nullptr;  // desktop only; owned by the engine
     double lastTime_ = -1.0;
+    FrameStats stats_;
+    class RenderSystem* render_ = nullptr;  // owned by the engine
 };
 
 /// Registers every engine module's component types (idempotent).

@@ -107,4 +107,14 @@ TEST_F(CommandLineTest, TheLogIsWrittenInTheDataFolderAndThePreviousRunsIsKept) 
     EXPECT_EQ(log.find("stopped after 3 frames"), std::string::npos) << "a fresh file each run";
 }
 
+TEST_F(CommandLineTest, StatsArePrintedWhenTheRunEnds) {
+    std::string output;
+    ASSERT_EQ(Run("--headless --stats --frames 30", output), 0) << output;
+    EXPECT_NE(output.find("frame statistics: 30 frames"), std::string::npos) << output;
+    EXPECT_NE(output.find("  frame time: median "), std::string::npos) << output;
+    EXPECT_NE(output.find("peak resident memory: "), std::string::npos) << output;
+    EXPECT_NE(output.find("    fixed steps "), std::string::npos) << output;
+    EXPECT_EQ(output.find(" 0.0 draw calls"), std::string::npos) << "the driving scene draws";
+}
+
 }  // namespace

@@ -9,9 +9,12 @@
 
 #include "app/Console.h"
 #include "app/SampleScene.h"
+#include "app/StatsOverlay.h"
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Text.h"
 #include "tests/common/TempDir.h"
 
 namespace {
@@ -39,6 +42,7 @@ class SampleHost : public trayek::ConsoleHost {
         stepped += n;
     }
     bool Screenshot(const std::string&) override { return false; }
+    std::string StatsReport() override { return rt.frameStats().Report(); }
     eng::Runtime rt;
     long long stepped = 0;
 };
@@ -265,6 +269,41 @@ TEST(Console, AHugeLineIsRefusedWithOneLineAndALongOneStillRuns) {
         EXPECT_NE(out.find("the line is longer than 4096 bytes"), std::string::npos) << out;
         EXPECT_EQ(Lines(out), 1) << out.substr(0, 200);
     }
+}
+
+TEST(Console, StatsReportTheFramesSoFarWithTheirDraws) {
+    SampleHost host;
+    std::string out;
+    ASSERT_EQ(RunScript(host, "frames 10\nstats\n", out), 0) << out;
+    EXPECT_NE(out.find("frame statistics: 10 frames"), std::string::npos) << out;
+    EXPECT_NE(out.find("99th percentile"), std::string::npos) << out;
+    EXPECT_NE(out.find("render cameras"), std::string::npos) << out;
+    // The sample's ground, box, sky and button: the null backend counts what it would draw.
+    EXPECT_GT(host.rt.frameStats().meanDrawCalls(), 3.0);
+    EXPECT_GT(host.rt.frameStats().meanTriangles(), 12.0);
+}
+
+TEST(StatsOverlay, F3ShowsAndHidesTheStatisticsOverTheGame) {
+    SampleHost host;
+    trayek::StatsOverlay::Register();
+    trayek::StatsOverlay* overlay =
+        trayek::StatsOverlay::Install(host.engine(), host.rt.frameStats());
+    host.StepFrames(3);
+    EXPECT_FALSE(overlay->showing());
+    auto tapF3 = [&] {
+        host.engine().input().SetKey(eng::key::F3, true);
+        host.StepFrames(1);
+        host.engine().input().SetKey(eng::key::F3, false);
+        host.StepFrames(1);
+    };
+    tapF3();
+    ASSERT_TRUE(overlay->showing());
+    EXPECT_NE(overlay->text()->text.find("frames  median"), std::string::npos)
+        << overlay->text()->text;
+    EXPECT_TRUE(overlay->text()->isActiveAndEnabled());
+    tapF3();
+    EXPECT_FALSE(overlay->showing());
+    EXPECT_FALSE(overlay->text()->isActiveAndEnabled());
 }
 
 TEST(Executable, RunsTheSampleHeadlessAndExitsZeroAndAFailingScriptExitsNonZero) {

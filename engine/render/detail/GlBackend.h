@@ -73,6 +73,7 @@ class GlRenderBackend : public RenderBackend {
     bool ReadPixels(int x, int y, int width, int height, std::vector<uint8_t>& out) override;
     bool ReadTexture(const Texture& target, std::vector<uint8_t>& out) override;
     int drawCalls() const override { return drawCalls_; }
+    int64_t triangles() const override { return triangles_; }
 
   private:
     enum Unit { kMain = 0, kEmission = 1, kShadow = 2, kSplat = 3, kLayer0 = 4 };
@@ -96,6 +97,7 @@ class GlRenderBackend : public RenderBackend {
     std::array<ProgramObject, 7> programs_{};
     FrameSetup setup_;
     int drawCalls_ = 0;
+    int64_t triangles_ = 0;
     bool anisotropic_ = false;
     float maxAnisotropy_ = 1.0f;
     int maxSamples_ = 0;

@@ -96,6 +96,7 @@ void GlRenderBackend::DrawUi(const UiDrawList& list) {
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<size_t>(c.firstIndex) * 4));
         ++drawCalls_;
+        triangles_ += c.indexCount / 3;
     }
     glBindVertexArray(0);
     glDisable(GL_BLEND);

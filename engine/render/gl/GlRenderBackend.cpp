@@ -121,6 +121,7 @@ bool GlRenderBackend::Init() {
 void GlRenderBackend::BeginFrame(const FrameSetup& setup) {
     setup_ = setup;
     drawCalls_ = 0;
+    triangles_ = 0;
     sceneDrawn_ = false;
     shadowValid_ = false;
     frameReady_ = false;
@@ -214,6 +215,7 @@ void GlRenderBackend::RenderShadows(const ShadowPass& pass) {
                                 reinterpret_cast<void*>(static_cast<size_t>(first) * 4),
                                 static_cast<GLsizei>(item.instanceCount));
         ++drawCalls_;
+        triangles_ += static_cast<int64_t>(count / 3) * static_cast<int64_t>(item.instanceCount);
     }
     glBindVertexArray(0);
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -337,6 +339,7 @@ void GlRenderBackend::DrawItems(const CameraPass& pass, size_t begin, size_t end
                                 reinterpret_cast<void*>(static_cast<size_t>(first) * 4),
                                 static_cast<GLsizei>(item.instanceCount));
         ++drawCalls_;
+        triangles_ += static_cast<int64_t>(count / 3) * static_cast<int64_t>(item.instanceCount);
     }
     glBindVertexArray(0);
 }
@@ -370,6 +373,7 @@ void GlRenderBackend::DrawSky(const CameraPass& pass) {
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
     ++drawCalls_;
+    ++triangles_;  // one triangle over the screen
 }
 
 void GlRenderBackend::RenderCamera(const CameraPass& pass) {
