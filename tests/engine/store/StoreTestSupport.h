@@ -81,6 +81,11 @@ inline std::string RunInChild(const std::function<std::string()>& check,
         if (unprivileged && geteuid() == 0 &&
             (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
             result = "skip: this root cannot become an ordinary user";
+        else if (unprivileged && access("/tmp", X_OK) != 0)
+            // A chroot made in a private folder keeps its root directory's 0700 mode, so an
+            // ordinary user cannot reach anything in it; the store's own read-only open is tested
+            // without changing users.
+            result = "skip: an ordinary user cannot reach /tmp here";
         else
             result = check();
         if (result.empty()) result = "ok";
