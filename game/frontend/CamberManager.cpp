@@ -29,7 +29,14 @@ void CamberManager::OnEnable() {
     Load();
 }
 
+void CamberManager::DropLostParts() {
+    eng::GameObject** parts[] = {&AirSus, &WheelFL, &WheelFR, &WheelRL, &WheelRR};
+    for (int i = 0; i < 5; ++i)
+        if (keptParts_[i].lost()) *parts[i] = nullptr;
+}
+
 void CamberManager::Load() {
+    DropLostParts();
     if (menuManager) carID = menuManager->ID;
     player = eng::GameObject::FindWithTag(tag::Player);
     vehicleCamber = player ? player->GetComponent<VehicleCamber>() : nullptr;
@@ -40,6 +47,8 @@ void CamberManager::Load() {
         WheelFR = vehicleCamber->WheelFR;
         WheelRL = vehicleCamber->WheelRL;
         WheelRR = vehicleCamber->WheelRR;
+        eng::GameObject* parts[] = {AirSus, WheelFL, WheelFR, WheelRL, WheelRR};
+        for (int i = 0; i < 5; ++i) keptParts_[i] = parts[i];
     }
     using eng::PlayerPrefs;
     const float a = PlayerPrefs::GetFloat(SettingsKeys::CamberFL(carID));
@@ -58,6 +67,7 @@ void CamberManager::Load() {
 }
 
 void CamberManager::Update() {
+    DropLostParts();
     const float f = ValueOf(frontChamberSlider), r = ValueOf(rearChamberSlider);
     Turn(WheelFL, f);
     Turn(WheelFR, -f);

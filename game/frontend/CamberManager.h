@@ -2,6 +2,7 @@
 // the air-suspension height of the bus on show, previewed live, and a save button.
 #pragma once
 #include "engine/core/Component.h"
+#include "game/common/ObjectRef.h"
 
 namespace eng {
 class Slider;
@@ -37,6 +38,10 @@ class CamberManager : public eng::Component {
 
   private:
     void Load();
+    /// Forgets the kept parts of a bus that has been deleted since (paging the showroom deletes
+    /// the bus on show), so that nothing turns a freed wheel.
+    void DropLostParts();
+    ObjectRef keptParts_[5];
 };
 
 }  // namespace trayek

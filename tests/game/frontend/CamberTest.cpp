@@ -102,20 +102,29 @@ TEST_F(MenuTest, OpeningTheGarageLoadsTheStoredValuesTheRearSliderShowingTheLeft
     ExpectWheel(Pivot(3), 1.0f);  // the preview mirrors the rear slider
 }
 
-TEST_F(MenuTest, ABusWithoutTheComponentKeepsTheGaragesPreviousParts) {
+TEST_F(MenuTest, ABusWithoutTheComponentKeepsTheGaragesPreviousPartsWhileTheyLive) {
     Open();
     menu->TombolTuning();
     eng::GameObject* previousWheel = camber->WheelFL;
     ASSERT_NE(previousWheel, nullptr);
     menu->TombolTuningTutup();
-    eng::Destroy(Shown());
-    world.StepFrames(1);
+    eng::GameObject* previous = Shown();
+    previous->SetTag("Untagged");
     eng::GameObject* plain = world.Create("BusPolos");
     plain->SetTag("Player");
     menu->TombolTuning();
     EXPECT_EQ(camber->player, plain);
     EXPECT_EQ(camber->vehicleCamber, nullptr);
     EXPECT_EQ(camber->WheelFL, previousWheel);
+
+    // Once the previous bus is gone its wheels are forgotten, not turned after they are freed.
+    menu->TombolTuningTutup();
+    eng::Destroy(previous);
+    world.StepFrames(1);
+    menu->TombolTuning();
+    world.StepFrames(1);
+    EXPECT_EQ(camber->WheelFL, nullptr);
+    EXPECT_EQ(camber->AirSus, nullptr);
 }
 
 }  // namespace

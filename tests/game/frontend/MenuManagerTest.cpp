@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Engine.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/store/PlayerPrefs.h"
@@ -110,11 +112,13 @@ TEST_F(MenuTest, BuyingDoesNotSelectAndSelectingOpensTheTripPanel) {
 
 TEST_F(MenuTest, EachPanelButtonLeavesExactlyThatPanelVisible) {
     Open();
-    void (MenuManager::*buttons[5])() = {&MenuManager::TombolGarage, &MenuManager::TombolMap,
-                                         &MenuManager::TombolGraphic, &MenuManager::TombolControl,
-                                         &MenuManager::TombolTraffic};
+    // Plain callables: UBSan misreads a call through a member-function pointer under g++ 12.
+    const std::function<void(MenuManager&)> buttons[5] = {
+        [](MenuManager& m) { m.TombolGarage(); }, [](MenuManager& m) { m.TombolMap(); },
+        [](MenuManager& m) { m.TombolGraphic(); }, [](MenuManager& m) { m.TombolControl(); },
+        [](MenuManager& m) { m.TombolTraffic(); }};
     for (int b : {3, 1, 4, 2, 0}) {
-        (menu->*buttons[b])();
+        buttons[b](*menu);
         for (int i = 0; i < 5; ++i) EXPECT_EQ(panels[i]->activeSelf(), i == b) << b << " " << i;
     }
 }
@@ -122,18 +126,18 @@ TEST_F(MenuTest, EachPanelButtonLeavesExactlyThatPanelVisible) {
 TEST_F(MenuTest, SteeringAndTrafficChoicesAreStoredAsTheirWords) {
     Open();
     struct Case {
-        void (MenuManager::*handler)();
+        std::function<void(MenuManager&)> handler;
         const char* key;
         const char* word;
     };
-    const Case cases[] = {{&MenuManager::KontrolTombol, "Setir", "Tombol"},
-                          {&MenuManager::KontrolTilt, "Setir", "Tilt"},
-                          {&MenuManager::KontrolSetir, "Setir", "Setir"},
-                          {&MenuManager::TrafficLow, "Traffic", "Low"},
-                          {&MenuManager::TrafficHigh, "Traffic", "High"},
-                          {&MenuManager::TrafficMedium, "Traffic", "Medium"}};
+    const Case cases[] = {{[](MenuManager& m) { m.KontrolTombol(); }, "Setir", "Tombol"},
+                          {[](MenuManager& m) { m.KontrolTilt(); }, "Setir", "Tilt"},
+                          {[](MenuManager& m) { m.KontrolSetir(); }, "Setir", "Setir"},
+                          {[](MenuManager& m) { m.TrafficLow(); }, "Traffic", "Low"},
+                          {[](MenuManager& m) { m.TrafficHigh(); }, "Traffic", "High"},
+                          {[](MenuManager& m) { m.TrafficMedium(); }, "Traffic", "Medium"}};
     for (const Case& c : cases) {
-        (menu->*c.handler)();
+        c.handler(*menu);
         EXPECT_EQ(PlayerPrefs::GetString(c.key), c.word);
     }
 }
