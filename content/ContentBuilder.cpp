@@ -16,6 +16,7 @@
 #include "content/hud/HudArt.h"
 #include "content/play/TrafficCars.h"
 #include "content/world/TerrainTile.h"
+#include "content/world/WorldPlan.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneWriter.h"
@@ -87,6 +88,11 @@ bool BuildDrivingContent(eng::Engine& engine, const std::string& contentDir) {
             "content: an active \"Dummy\" part is already loaded; the bus cannot be assembled by "
             "name "
             "beside another bus model");
+        return false;
+    }
+    std::string worldError;
+    if (!WorldPlan::Load(WorldPlan::BuiltPath(), worldError)) {
+        eng::Log::Error("content: " + worldError);
         return false;
     }
     RegisterContentAssets(engine);
