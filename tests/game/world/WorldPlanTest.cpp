@@ -49,7 +49,8 @@ TEST(WorldPlanTest, TheBuiltWorldRunsThroughEveryTileEdgeAndHoldsEveryCity) {
 
 TEST(WorldPlanTest, TheRoadIsSmoothAndTheLanesKeepToTheMapsSide) {
     const WorldPlan& plan = WorldPlan::Built();
-    // No kink: the heading turns by less than 3 degrees per 10 m (a radius above 190 m), and no grade above 8 %.
+    // No kink: the heading turns by less than 3 degrees per 10 m (a radius above 190 m), and no
+    // grade above 8 %.
     eng::Vec3 previous = plan.RoadAt(plan.roadStart()).forward;
     for (float x = plan.roadStart() + 10.0f; x <= plan.roadEnd(); x += 10.0f) {
         const eng::Vec3 forward = plan.RoadAt(x).forward;
