@@ -1,6 +1,7 @@
 // Bus assembly: Generate of the vehicle physics (the wheel set), lamps, doors, wipers and view,
-// then the double-door leaves (this bus has none: the placeholder), the lamp materials, the bus
-// number, the camera distances and the points where passengers and goods ride.
+// then the bus's drive tuning, the double-door leaves (this bus has none: the placeholder), the
+// lamp materials, the bus number, the camera distances and the points where passengers and goods
+// ride.
 #include "content/BusAssembly.h"
 
 #include "content/ContentAssets.h"
@@ -36,12 +37,21 @@ eng::GameObject* AssembleBus(ModelKit& kit, int carID, const BusModelLayout& lay
     auto* vehicle = root->GetComponent<pkg::VehiclePhysics>();
     vehicle->wheels.assign(layout.chassis.sixWheels ? 6 : 4, pkg::VehicleWheel{});
     vehicle->Generate();
+    const BusDrive& drive = layout.drive;
+    vehicle->powertrain.finalDrive = drive.finalDrive;
+    for (eng::Vec2& point : vehicle->powertrain.torqueCurve) point.y *= drive.torqueScale;
+    vehicle->dragArea = drive.dragArea;
+    vehicle->rollingResistance = drive.rollingResistance;
+    vehicle->maxBrakeTorque = drive.maxBrakeTorque;
+    vehicle->driveSecondRearAxle = layout.chassis.sixWheels && drive.driveSecondRearAxle;
 
     auto* lamp = root->GetComponent<VehicleLamp>();
     auto* doors = root->GetComponent<VehicleDoors>();
     auto* wiper = root->GetComponent<VehicleWiper>();
     auto* view = root->GetComponent<VehicleView>();
     lamp->Generate();
+    if (!layout.trailerLampsOnPlaceholder)
+        lamp->LampuBelakangG = lamp->LampuRetingKananG = lamp->LampuRetingKiriG = nullptr;
     doors->Generate();
     wiper->Generate();
     view->Generate();

@@ -68,6 +68,18 @@ void AddBody(ModelKit& kit, eng::GameObject* root, const BusModelLayout& layout,
               {c.width, 0.3f, 0.12f});
     kit.Solid("BumperBelakang", body, Box, Trim, {0, f.bottom + 0.25f, -f.halfLength - 0.05f},
               {c.width, 0.3f, 0.12f});
+    if (layout.roofUnit)
+        kit.Solid("UnitAC", body, Box, Trim, {0, f.top + 0.15f, -0.5f * f.halfLength},
+                  {c.width - 0.7f, 0.3f, 0.35f * c.length});
+    if (layout.upperDeck) {
+        // The upper deck's windows run the whole length; the lower ones stay as on any bus.
+        const float upperY = f.top - 0.55f;
+        kit.Solid("KacaAtasDepan", body, Box, Glass, {0, upperY, f.halfLength + 0.01f},
+                  {c.width - 0.2f, 0.8f, 0.04f});
+        for (float side : {-1.0f, 1.0f})
+            kit.Solid(side < 0 ? "KacaAtasKiri" : "KacaAtasKanan", body, Box, Glass,
+                      {side * (f.halfWidth + 0.01f), upperY, 0.0f}, {0.04f, 0.8f, c.length - 1.0f});
+    }
     // The placeholder stands for every part this bus lacks; it hides inside the cabin.
     kit.Solid("Dummy", root, Box, LampOff, {0, midY, 0}, Vec3(0.01f));
 
@@ -116,7 +128,7 @@ void AddStrobePattern(ModelKit& kit, eng::GameObject* lamps, const char* bar) {
     o->AddComponent<ControlStrobo>()->shader1 = kit.Get<eng::Shader>(asset::StrobeShader);
 }
 
-void AddLamps(ModelKit& kit, eng::GameObject* root, const Frame& f) {
+void AddLamps(ModelKit& kit, eng::GameObject* root, const BusModelLayout& layout, const Frame& f) {
     using namespace asset;
     eng::GameObject* lamps = kit.Empty("Lampu", root);
     const float front = f.halfLength + 0.03f, rear = -f.halfLength - 0.03f, y = f.bottom + 0.75f;
@@ -126,12 +138,14 @@ void AddLamps(ModelKit& kit, eng::GameObject* root, const Frame& f) {
               {0.2f, 0.15f, 0.04f});
     kit.Solid("Lampu_Reting_Kiri", lamps, Box, LampOff, {-f.halfWidth + 0.1f, y + 0.25f, front},
               {0.2f, 0.15f, 0.04f});
-    // A strobe bar on the roof; this bus tows no trailer, so its trailer lamps fall to "Dummy".
-    kit.Solid("StroboLamp", lamps, Box, StrobeOff, {0, f.top + 0.08f, f.halfLength - 0.6f},
-              {1.2f, 0.15f, 0.25f});
-    kit.Solid("StroboList", lamps, Box, StrobeOff, {0, f.top - 0.15f, f.halfLength + 0.02f},
-              {2.0f, 0.06f, 0.03f});
-    for (const char* bar : {"StroboLamp", "StroboList"}) AddStrobePattern(kit, lamps, bar);
+    // A strobe bar on the roof; no bus tows a trailer, so the trailer lamps fall to "Dummy".
+    if (layout.strobes) {
+        kit.Solid("StroboLamp", lamps, Box, StrobeOff, {0, f.top + 0.08f, f.halfLength - 0.6f},
+                  {1.2f, 0.15f, 0.25f});
+        kit.Solid("StroboList", lamps, Box, StrobeOff, {0, f.top - 0.15f, f.halfLength + 0.02f},
+                  {2.0f, 0.06f, 0.03f});
+        for (const char* bar : {"StroboLamp", "StroboList"}) AddStrobePattern(kit, lamps, bar);
+    }
 
     // The light sources; the assembly places the beams and the glow at the ends of the bus. The
     // beams are cones down the road ahead (dipped lower and wider than the high beam), so a
@@ -280,7 +294,7 @@ eng::GameObject* BuildBusModel(ModelKit& kit, const BusModelLayout& layout) {
     const Frame f = FrameOf(layout);
     AddBody(kit, root, layout, f);
     AddTyres(kit, root);
-    AddLamps(kit, root, f);
+    AddLamps(kit, root, layout, f);
     AddDoors(kit, root, layout, f);
     AddWipers(kit, root, f);
     AddCabin(kit, root, layout, f);

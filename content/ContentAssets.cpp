@@ -50,6 +50,7 @@ void AddMaterials(eng::AssetLibrary& lib) {
     lib.Add(Paint(asset::BusPaint, {0.12f, 0.42f, 0.72f, 1.0f}));
     lib.Add(Paint(asset::BusPaintRed, {0.72f, 0.14f, 0.12f, 1.0f}));
     lib.Add(Paint(asset::BusPaintGreen, {0.14f, 0.52f, 0.3f, 1.0f}));
+    lib.Add(Paint(asset::BusPaintSilver, {0.7f, 0.72f, 0.75f, 1.0f}));
     auto glass = Paint(asset::Glass, {0.15f, 0.22f, 0.3f, 1.0f});
     glass->SetFloat("_Glossiness", 0.9f);
     lib.Add(glass);

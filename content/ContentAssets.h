@@ -20,6 +20,7 @@ inline constexpr const char* Plane = "Bidang";       // 1 x 1 in the x-z plane f
 inline constexpr const char* BusPaint = "CatBus";
 inline constexpr const char* BusPaintRed = "CatBusMerah";
 inline constexpr const char* BusPaintGreen = "CatBusHijau";
+inline constexpr const char* BusPaintSilver = "CatBusPerak";
 inline constexpr const char* Glass = "Kaca";
 inline constexpr const char* Tyre = "Ban";
 inline constexpr const char* Trim = "Lis";

@@ -306,14 +306,20 @@ void VehiclePhysics::FixedUpdate() {
     }
     const float totalBrake =
         pedalBrake * maxBrakeTorque * static_cast<float>(std::max(1, 2 + rear));
+    // The front share is the front axle's against one rear axle; a second rear axle brakes as
+    // much as the first, so a front wheel still brakes harder than a rear one by the same ratio
+    // as on a two-axle bus, instead of the two rear axles sharing one axle's torque.
+    const float rearAxles = 0.5f * static_cast<float>(std::max(2, rear));
+    const float frontShare =
+        frontBrakeShare / (frontBrakeShare + (1.0f - frontBrakeShare) * rearAxles);
     const bool holding = drive < 0.01f && std::abs(speed_) < holdSpeed;
     for (int i = 0; i < static_cast<int>(wheels.size()); ++i) {
         WheelCollider* c = wheels[i].collider;
         if (!c) continue;
         c->motorTorque = IsDriven(i) && driven > 0 ? torque / static_cast<float>(driven) : 0.0f;
-        float brakeTorque = IsRear(i) ? totalBrake * (1.0f - frontBrakeShare) /
-                                            static_cast<float>(std::max(1, rear))
-                                      : totalBrake * frontBrakeShare * 0.5f;
+        float brakeTorque =
+            IsRear(i) ? totalBrake * (1.0f - frontShare) / static_cast<float>(std::max(1, rear))
+                      : totalBrake * frontShare * 0.5f;
         if (holding) brakeTorque = std::max(brakeTorque, holdBrakeTorque);
         if (IsRear(i)) brakeTorque += appliedHandbrake_ * handbrakeTorque;
         c->brakeTorque = brakeTorque;

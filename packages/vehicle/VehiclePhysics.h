@@ -59,8 +59,9 @@ class VehiclePhysics : public eng::Component {
     bool ackermann = true;
 
     // ---- brakes ----
-    float maxBrakeTorque = 9000.0f;    // per wheel at full brake, newton metres
-    float frontBrakeShare = 0.55f;     // of the braking, front axle
+    float maxBrakeTorque = 9000.0f;  // per wheel at full brake, newton metres
+    /// Of the braking, the front axle's share against one rear axle.
+    float frontBrakeShare = 0.55f;
     float handbrakeTorque = 25000.0f;  // per rear wheel at full handbrake
     /// Below this speed with no throttle the brakes apply at least `holdBrakeTorque` per wheel
     /// (metres per second), so a resting bus neither creeps nor rocks.

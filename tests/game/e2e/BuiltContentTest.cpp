@@ -50,8 +50,8 @@ class BuiltContentTest : public ::testing::Test {
     BuiltContentTest() {
         EXPECT_TRUE(BuildContentInto(world.contentDir()));
         content::RegisterContentAssets(world.engine());
-        // Three buses, two stops, the finish gate and the twenty traffic cars.
-        EXPECT_EQ(world.scenes().LoadTemplates((world.contentDir() / "templates").string()), 26);
+        // Five buses, two stops, the finish gate and the twenty traffic cars.
+        EXPECT_EQ(world.scenes().LoadTemplates((world.contentDir() / "templates").string()), 28);
     }
 
     // A copy of a written template, as the driving scene makes it.
@@ -145,7 +145,7 @@ TEST_F(BuiltContentTest, TheBusArrivesFullyWiredWithItsLightsWiperSoundAndMirror
 }
 
 TEST_F(BuiltContentTest, EveryBusCarriesItsNumberAndTheTuningPivotsAtRest) {
-    for (int id = 0; id < 3; ++id) {
+    for (int id = 0; id < 5; ++id) {
         PlayerPrefs::SetFloat("CamberFL" + std::to_string(id), 2.0f + static_cast<float>(id));
         PlayerPrefs::SetFloat("AirSus" + std::to_string(id), 0.1f);
         eng::GameObject* bus =
@@ -171,6 +171,62 @@ TEST_F(BuiltContentTest, EveryBusCarriesItsNumberAndTheTuningPivotsAtRest) {
         EXPECT_FALSE(camber->WheelFL->transform().IsChildOf(camber->AirSus->transform()));
     }
     PlayerPrefs::DeleteAll();
+}
+
+// The buses differ in body and running gear; each is wired for what it has: the three-axle coach
+// binds its second rear axle by name, a bus without a strobe bar has its strobe switch land on
+// the placeholder, and the town bus leaves its trailer lamps empty.
+TEST_F(BuiltContentTest, EachBusIsWiredForItsOwnBodyAxlesAndLamps) {
+    struct Expect {
+        size_t wheels;
+        bool strobes, trailerLampsOnPlaceholder;
+    };
+    const Expect expected[] = {
+        {4, true, true}, {4, true, true}, {4, false, false}, {4, true, true}, {6, true, true}};
+    std::vector<float> lengths;
+    for (int id = 0; id < 5; ++id) {
+        eng::GameObject* bus =
+            Copy("Bus" + std::to_string(id), eng::Vec3(40.0f * static_cast<float>(id), 0, 0));
+        ASSERT_NE(bus, nullptr) << id;
+        const Expect& e = expected[id];
+        auto* vehicle = bus->GetComponent<pkg::VehiclePhysics>();
+        ASSERT_EQ(vehicle->wheels.size(), e.wheels) << id;
+        for (const pkg::VehicleWheel& w : vehicle->wheels) {
+            ASSERT_NE(w.collider, nullptr) << id;
+            ASSERT_NE(w.model, nullptr) << id;
+            EXPECT_TRUE(w.collider->transform().IsChildOf(bus->transform())) << id;
+        }
+        if (e.wheels == 6) {
+            EXPECT_EQ(vehicle->wheels[4].collider->gameObject().name(), "WheelRL2_Colliders");
+            EXPECT_EQ(vehicle->wheels[5].model->gameObject().name(), "WheelRR2");
+            EXPECT_TRUE(vehicle->driveSecondRearAxle);
+            // The tandem stands behind the first rear axle.
+            EXPECT_LT(vehicle->wheels[4].collider->transform().localPosition().z,
+                      vehicle->wheels[2].collider->transform().localPosition().z - 1.0f);
+        }
+        auto* lamp = bus->GetComponent<VehicleLamp>();
+        for (eng::Renderer* r : {lamp->StroboLamp, lamp->StroboList}) {
+            ASSERT_NE(r, nullptr) << id;
+            EXPECT_EQ(r->gameObject().name() == "Dummy", !e.strobes) << id;
+        }
+        for (eng::Renderer* r :
+             {lamp->LampuBelakangG, lamp->LampuRetingKananG, lamp->LampuRetingKiriG}) {
+            if (e.trailerLampsOnPlaceholder) {
+                ASSERT_NE(r, nullptr) << id;
+                EXPECT_EQ(r->gameObject().name(), "Dummy") << id;
+            } else {
+                EXPECT_EQ(r, nullptr) << id;
+            }
+        }
+        // The bus's own surfaces are always there.
+        for (eng::Renderer* r :
+             {lamp->LampuDepan, lamp->LampuBelakang, lamp->LampuRetingKiri, lamp->LampuRetingKanan})
+            EXPECT_TRUE(r && r->gameObject().name() != "Dummy") << id;
+        lengths.push_back(bus->GetComponent<eng::BoxCollider>()->size.z);
+    }
+    // Bodies of their own sizes: the short town bus and the long three-axle coach.
+    EXPECT_LT(lengths[2], lengths[0] - 1.0f);
+    EXPECT_GT(lengths[4], lengths[1] + 0.5f);
 }
 
 TEST_F(BuiltContentTest, TheBusCarriesTenSeatPathsEachEndingInASeatWhereThePassengerSits) {

@@ -62,7 +62,7 @@ eng::Engine& DrivingContentTest::engine() {
     return runtime->engine();
 }
 
-bool DrivingContentTest::StartTrip(int origin, int destination) {
+bool DrivingContentTest::StartTrip(int origin, int destination, int carID) {
     if (!BuildContentInto(contentDir)) return false;
     eng::RuntimeOptions options;
     options.headless = true;
@@ -77,7 +77,7 @@ bool DrivingContentTest::StartTrip(int origin, int destination) {
                                 std::string(Cities::WordOf(destination)));
     eng::PlayerPrefs::SetInt(SettingsKeys::DestinationID, destination);
     eng::PlayerPrefs::SetString(SettingsKeys::Setir, SettingsKeys::kSetirButtons);
-    eng::PlayerPrefs::SetInt(SettingsKeys::CarID, 0);
+    eng::PlayerPrefs::SetInt(SettingsKeys::CarID, carID);
     if (!engine().GetSystem<eng::SceneManager>()->LoadNow("Play")) return false;
     Step();
     eng::GameObject* controller = engine().FindWithTag(tag::GameController);

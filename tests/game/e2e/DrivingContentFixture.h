@@ -38,8 +38,8 @@ class DrivingContentTest : public ::testing::Test {
     ~DrivingContentTest() override;
 
     /// Starts the runtime on the built content and loads "Play" for a trip between two cities
-    /// (numbers 1..8), steering with the on-screen buttons.
-    bool StartTrip(int origin = 1, int destination = 2);
+    /// (numbers 1..8) in bus `carID`, steering with the on-screen buttons.
+    bool StartTrip(int origin = 1, int destination = 2, int carID = 0);
     eng::Engine& engine();
     /// One frame of 1/60 s.
     void Step(int frames = 1);

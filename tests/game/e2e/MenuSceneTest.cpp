@@ -20,6 +20,7 @@
 #include "engine/ui/PointerEventTrigger.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/common/Keuangan.h"
 #include "game/frontend/CamberManager.h"
 #include "game/frontend/MapManager.h"
 #include "game/frontend/MenuManager.h"
@@ -109,9 +110,13 @@ TEST_F(MenuSceneTest, EveryControlIsBoundAndTheShowroomFollowsTheDrivingScenesBu
         EXPECT_GT(s->maxValue, 0.0f);
     }
 
-    ASSERT_EQ(menu->vehicles.size(), 3u);
-    ASSERT_EQ(menu->vehicleNames.size(), 3u);
-    ASSERT_EQ(menu->Values.size(), 3u);
+    ASSERT_EQ(menu->vehicles.size(), 5u);
+    EXPECT_EQ(menu->vehicleNames, (std::vector<std::string>{"Bus Kota", "Bus Antarkota", "Bus Mini",
+                                                            "Bus Tingkat", "Bus Pariwisata"}));
+    ASSERT_EQ(menu->Values.size(), 5u);
+    EXPECT_EQ(menu->Values.front(), Keuangan::startingCurrency);  // the first bus is affordable
+    for (size_t i = 1; i < menu->Values.size(); ++i)
+        EXPECT_GT(menu->Values[i], menu->Values[i - 1]) << "bus " << i << " is not dearer";
     std::vector<std::string> showroom;
     for (const auto& t : menu->vehicles) showroom.push_back(t ? t->name() : "");
     ASSERT_TRUE(engine().GetSystem<eng::SceneManager>()->LoadNow("Play"));
@@ -121,7 +126,7 @@ TEST_F(MenuSceneTest, EveryControlIsBoundAndTheShowroomFollowsTheDrivingScenesBu
     std::vector<std::string> order;
     for (const auto& t : driving->Vehicle) order.push_back(t ? t->name() : "");
     EXPECT_EQ(showroom, order);
-    EXPECT_EQ(showroom, (std::vector<std::string>{"Bus0", "Bus1", "Bus2"}));
+    EXPECT_EQ(showroom, (std::vector<std::string>{"Bus0", "Bus1", "Bus2", "Bus3", "Bus4"}));
 }
 
 TEST_F(MenuSceneTest, TheFreeMoneyAdvertAddsExactlyOneThousand) {

@@ -299,5 +299,51 @@ TEST(SixWheelBus, DrivesTurnsAndStopsOnBothRearAxles) {
     for (int i = 4; i < 6; ++i) EXPECT_GT(w.bus->wheels[i].collider->brakeTorque, 0.0f);
 }
 
+// Each wheel's share of the brake and the drive: a six-wheeler balances front and rear wheels as
+// a four-wheeler does, and a driven tandem splits the drive over all four rear wheels.
+TEST(SixWheelBus, WheelsBrakeInTheFourWheelersBalanceAndADrivenTandemSharesTheDrive) {
+    struct Shares {
+        std::vector<float> brake, motor;
+    };
+    auto measure = [](bool six, bool tandemDriven) {
+        BusTestWorld w;
+        w.AddFlatGround();
+        BusChassisPlan plan;
+        plan.sixWheels = six;
+        w.AddBus(plan);
+        w.bus->driveSecondRearAxle = tandemDriven;
+        w.Settle(1.0f);
+        Shares s;
+        w.bus->SetInputs(0.0f, 0.0f, 1.0f, 0.0f);
+        w.Run(0.1f);
+        for (const VehicleWheel& wheel : w.bus->wheels)
+            s.brake.push_back(wheel.collider->brakeTorque);
+        // A gentle pull in first gear: full throttle spins a lone driven axle of a six-wheeler.
+        w.bus->SetInputs(0.0f, 0.4f, 0.0f, 0.0f);
+        w.Run(0.3f);
+        for (const VehicleWheel& wheel : w.bus->wheels)
+            s.motor.push_back(wheel.collider->motorTorque);
+        return s;
+    };
+    const Shares four = measure(false, false), six = measure(true, true),
+                 sixRearOnly = measure(true, false);
+    ASSERT_EQ(four.brake.size(), 4u);
+    ASSERT_EQ(six.brake.size(), 6u);
+    const float fourRatio = four.brake[0] / four.brake[2];
+    EXPECT_NEAR(six.brake[0] / six.brake[2], fourRatio, 1e-3f);
+    EXPECT_NEAR(six.brake[4], six.brake[2], 1e-3f);
+    float sum = 0.0f;
+    for (float b : six.brake) sum += b;
+    EXPECT_NEAR(sum, 6.0f * 9000.0f, 1.0f);  // every wheel's full brake, as set per wheel
+
+    EXPECT_EQ(six.motor[0], 0.0f);
+    EXPECT_EQ(six.motor[1], 0.0f);
+    EXPECT_GT(six.motor[2], 0.0f);
+    for (int i = 3; i < 6; ++i) EXPECT_NEAR(six.motor[i], six.motor[2], 1e-3f) << "slot " << i + 1;
+    EXPECT_GT(sixRearOnly.motor[2], 0.0f);
+    EXPECT_EQ(sixRearOnly.motor[4], 0.0f);
+    EXPECT_EQ(sixRearOnly.motor[5], 0.0f);
+}
+
 }  // namespace
 }  // namespace pkg::testing
