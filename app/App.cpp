@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/SettingsStore.h"
+#include "game/input/ControlBindings.h"
 
 namespace trayek {
 namespace {
@@ -65,6 +66,13 @@ std::string CheckScript(const std::string& path) {
     if (fs::is_directory(path, ec)) return "the script \"" + path + "\" is a folder, not a file";
     if (!std::ifstream(path)) return "cannot read the script \"" + path + "\"";
     return {};
+}
+
+/// The player's bindings file in the data folder; none for a run without a store of its own.
+std::string BindingsPath(const eng::RuntimeOptions& ro) {
+    if (!ro.persistentStore) return {};
+    const std::string dir = eng::SettingsStore::ResolveDataDir(ro.dataDir);
+    return dir.empty() ? std::string() : (fs::path(dir) / ControlBindings::kFileName).string();
 }
 
 }  // namespace
@@ -128,7 +136,6 @@ int RunApp(const AppOptions& o) {
     RegisterPackageTypes();
     RegisterGameTypes();
     RegisterSampleTypes();
-    DesktopControls::Register();
     StatsOverlay::Register();
     eng::Runtime runtime(ro);
     if (!runtime.Start()) return 1;
@@ -137,7 +144,7 @@ int RunApp(const AppOptions& o) {
 
     std::string scene = options.scene.empty() ? DefaultStartScene(ro.contentDir) : options.scene;
     if (!scenes->LoadNow(scene)) return 1;
-    DesktopControls::Install(runtime.engine());
+    DesktopControls::Install(runtime.engine(), BindingsPath(ro));
     StatsOverlay::Install(runtime.engine(), runtime.frameStats());
     eng::Log::Info("started in scene \"" + scene + "\"" + (ro.headless ? " (headless)" : ""));
 

@@ -1,60 +1,98 @@
-// Desktop key and gamepad bindings; see kBindings for the table.
+// Desktop key and gamepad controls, as the bindings file says.
 #include "app/DesktopControls.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Reflect.h"
+#include "engine/core/Time.h"
+#include "game/camera/CameraController.h"
 #include "game/common/Tags.h"
+#include "game/input/ControlBindings.h"
 #include "game/input/GameInput.h"
+#include "game/input/MenuJeda.h"
 #include "game/input/Setir.h"
 
 namespace trayek {
 namespace {
 
 struct Switch {
-    int key;
-    const char* pad;  // gamepad button, or null
-    const char* handler;
+    const char* action;
+    const char* handler;  // of the trip controller
 };
 
-// The HUD's switches: a key press calls the same handler as the button.
+// The HUD's switches: a press calls the same handler as the button.
 constexpr Switch kSwitches[] = {
-    {'l', nullptr, "TombolLampuUtama"},
-    {'j', nullptr, "TombolLampuJauh"},
-    {'q', "joystick 1 button 4", "TombolLampuKiri"},
-    {'e', "joystick 1 button 5", "TombolLampuKanan"},
-    {'x', nullptr, "TombolLampuHazard"},
-    {'k', "joystick 1 button 3", "TombolHorn"},
-    {'t', nullptr, "TombolSpecialHorn"},
-    {'i', nullptr, "TombolWiper"},
-    {'o', nullptr, "BukaPintuKiri"},
-    {'p', nullptr, "BukaPintuKanan"},
-    {'b', "joystick 1 button 2", "AngkutPenumpang"},
+    {"head_lamps", "TombolLampuUtama"},    {"high_beam", "TombolLampuJauh"},
+    {"indicator_left", "TombolLampuKiri"}, {"indicator_right", "TombolLampuKanan"},
+    {"hazard", "TombolLampuHazard"},       {"horn", "TombolHorn"},
+    {"special_horn", "TombolSpecialHorn"}, {"wipers", "TombolWiper"},
+    {"door_left", "BukaPintuKiri"},        {"door_right", "BukaPintuKanan"},
+    {"board", "AngkutPenumpang"},
 };
-
-bool Held(int key, int alt, const char* pad) {
-    return eng::Input::GetKey(key) || (alt && eng::Input::GetKey(alt)) ||
-           (pad && eng::Input::GetKey(pad));
-}
 
 }  // namespace
 
-const char* DesktopControls::kBindings =
-    "W/Up gas, S/Down brake, A/D or Left/Right steer, Space handbrake, C camera, L lamps,\n"
-    "J high beam, Q/E indicators, X hazard, K horn, T special horn, I wipers, O/P doors,\n"
-    "B board passengers, F11 fullscreen; gamepad: A gas, B brake, X board, Y horn,\n"
-    "shoulders indicators; [ and ] tilt the device";
+std::string DesktopControls::BindingsText() {
+    return ControlBindings::Defaults().HelpText() +
+           "F11: fullscreen; [ and ]: tilt the device; F3: frame statistics\n";
+}
 
-void DesktopControls::Update() {
-    bool gas = Held('w', eng::key::Up, "joystick 1 button 0");
-    bool brake = Held('s', eng::key::Down, "joystick 1 button 1");
-    bool handbrake = eng::Input::GetKey(eng::key::Space);
-    if (gas || brake || handbrake) {
-        GameInput::accelAmount = gas ? 1.0f : 0.0f;
-        GameInput::brakeAmount = brake ? 1.0f : 0.0f;
-        GameInput::handbrakeAmount = handbrake ? 1.0f : 0.0f;
+DesktopControls* DesktopControls::Install(eng::Engine& engine, const std::string& bindingsPath) {
+    if (auto* existing = engine.GetSystem<DesktopControls>()) return existing;
+    ControlBindings::Current().Load(bindingsPath);
+    // The camera's own C key would switch twice: the bindings own that key from now on.
+    CameraController::ownKeys = false;
+    return engine.AddSystem(std::make_unique<DesktopControls>(engine));
+}
+
+bool DesktopControls::PressedNow(const std::string& action) {
+    const ControlAction* a = ControlBindings::Current().Find(action);
+    if (!a) return false;
+    const eng::InputState& input = engine_.input();
+    bool pressed = false, axisHeld = false;
+    for (const eng::InputSource& s : a->sources) {
+        if (s.kind() == eng::InputSource::Kind::PadAxis)
+            axisHeld = axisHeld || s.Held(input);
+        else
+            pressed = pressed || s.Pressed(input);
+    }
+    bool& wasHeld = axisHeld_[action];
+    pressed = pressed || (axisHeld && !wasHeld);
+    wasHeld = axisHeld;
+    return pressed;
+}
+
+void DesktopControls::RunStage(eng::FrameStage stage) {
+    if (stage == eng::FrameStage::Controls) ReadControls();
+    if (stage == eng::FrameStage::LateUpdates) HoldWheel();
+}
+
+void DesktopControls::ReadControls() {
+    MenuJeda* pause = MenuJeda::Active();
+    // The controls page is waiting for a new key: that press is its, not the bus's.
+    if (pause && pause->capturing()) return;
+    const bool pausePressed = PressedNow("pause");
+    const bool helpPressed = PressedNow("help");
+    if (pause && pausePressed) pause->TombolJeda();
+    if (pause && helpPressed) pause->TombolBantuan();
+    if (pause && pause->paused()) {
+        // Nothing drives while the panel is open; whatever was held is let go.
+        if (pedalsHeld_ || steering_)
+            GameInput::accelAmount = GameInput::brakeAmount = GameInput::handbrakeAmount =
+                GameInput::steerAmount = 0.0f;
+        pedalsHeld_ = steering_ = false;
+        return;
+    }
+
+    const ControlBindings& b = ControlBindings::Current();
+    const eng::InputState& input = engine_.input();
+    const float gas = b.Amount("throttle", input);
+    const float brake = b.Amount("brake", input);
+    const float handbrake = b.Amount("handbrake", input);
+    if (gas > 0.0f || brake > 0.0f || handbrake > 0.0f) {
+        GameInput::accelAmount = gas;
+        GameInput::brakeAmount = brake;
+        GameInput::handbrakeAmount = handbrake;
         pedalsHeld_ = true;
     } else if (pedalsHeld_) {
         // Let go of the keys: let go of the pedals too (the on-screen ones take over again).
@@ -62,40 +100,36 @@ void DesktopControls::Update() {
         pedalsHeld_ = false;
     }
 
-    eng::GameObject* controller = eng::GameObject::FindWithTag(tag::GameController);
-    if (!controller) return;
-    for (const Switch& s : kSwitches)
-        if (eng::Input::GetKeyDown(s.key) || (s.pad && eng::Input::GetKeyDown(s.pad)))
-            controller->SendMessage(s.handler);
-}
-
-void DesktopControls::LateUpdate() {
-    // After the wheel's own step: the keys turn the on-screen wheel (the default steering) and
-    // the steering-button amount, whichever steering mode the player chose.
-    float dir = (Held('d', eng::key::Right, nullptr) ? 1.0f : 0.0f) -
-                (Held('a', eng::key::Left, nullptr) ? 1.0f : 0.0f);
-    if (dir != 0.0f) {
+    // The keys turn the on-screen wheel (the default steering) and the steering-button amount,
+    // whichever steering mode the player chose; a stick turns the wheel as far as it is pushed.
+    const float steer = b.Amount("steer_right", input) - b.Amount("steer_left", input);
+    if (steer != 0.0f) {
         // Our own angle: the wheel's spring-back must not pull against a held key.
         if (!steering_) keyAngle_ = Setir::wheelAngle;
-        keyAngle_ = std::clamp(keyAngle_ + dir * wheelTurnSpeed * eng::Time::deltaTime(),
-                               -Setir::maxAngle, Setir::maxAngle);
+        const float target = steer * Setir::maxAngle;
+        const float step = wheelTurnSpeed * eng::Time::deltaTime();
+        keyAngle_ += std::clamp(target - keyAngle_, -step, step);
+        keyAngle_ = std::clamp(keyAngle_, -Setir::maxAngle, Setir::maxAngle);
         Setir::wheelAngle = keyAngle_;
-        GameInput::steerAmount = dir;
+        GameInput::steerAmount = steer;
         steering_ = true;
     } else if (steering_) {
         GameInput::steerAmount = 0.0f;  // the wheel springs back by itself
         steering_ = false;
     }
+
+    if (PressedNow("camera"))
+        if (eng::GameObject* rig = engine_.FindObject("MainCamera"))
+            if (auto* camera = rig->GetComponent<CameraController>()) camera->NextCameraMode();
+    eng::GameObject* controller = engine_.FindWithTag(tag::GameController);
+    for (const Switch& s : kSwitches)
+        if (PressedNow(s.action) && controller) controller->SendMessage(s.handler);
 }
 
-void DesktopControls::Install(eng::Engine& engine) {
-    eng::GameObject* o = engine.CreateObject("DesktopControls", engine.persistentScene());
-    o->AddComponent<DesktopControls>();
-}
-
-void DesktopControls::Register() {
-    eng::Reflect<DesktopControls>("DesktopControls")
-        .Field("wheelTurnSpeed", &DesktopControls::wheelTurnSpeed);
+void DesktopControls::HoldWheel() {
+    // After the wheel's own step: its spring-back must not undo a held key.
+    MenuJeda* pause = MenuJeda::Active();
+    if (steering_ && !(pause && pause->paused())) Setir::wheelAngle = keyAngle_;
 }
 
 }  // namespace trayek

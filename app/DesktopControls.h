@@ -1,29 +1,45 @@
 // Keyboard and gamepad controls of the desktop build, on top of the touch-first HUD: pedals,
-// steering, handbrake and the HUD's switches, sent to the same inputs and handlers the on-screen
-// controls use. Lives on a kept object so that it works in every scene.
+// steering, handbrake, the HUD's switches and the pause panel, sent to the same input amounts
+// and handlers the on-screen controls use, as the player's bindings say. It works in the frame's
+// controls stage, before the fixed steps, so a key pressed before a frame moves the bus in that
+// frame's physics steps.
 #pragma once
-#include "engine/core/Component.h"
+#include <string>
+#include <unordered_map>
+
+#include "engine/core/Engine.h"
 
 namespace trayek {
 
-class DesktopControls : public eng::Component {
+class DesktopControls : public eng::System {
   public:
+    explicit DesktopControls(eng::Engine& engine) : engine_(engine) {}
     /// Degrees per second the keys turn the on-screen wheel.
     float wheelTurnSpeed = 540.0f;
 
-    void Update() override;
-    void LateUpdate() override;
+    eng::FrameStages stages() const override {
+        return {eng::FrameStage::Controls, eng::FrameStage::LateUpdates};
+    }
+    void RunStage(eng::FrameStage stage) override;
 
-    /// Creates the kept object carrying the controls (once per engine).
-    static void Install(eng::Engine& engine);
-    static void Register();
-    /// One line per binding, for --help and the README.
-    static const char* kBindings;
+    /// Adds the controls to the engine (once per engine) and reads the bindings file at
+    /// `bindingsPath` ("" keeps the bindings in memory).
+    static DesktopControls* Install(eng::Engine& engine, const std::string& bindingsPath);
+    /// The bindings as the help text shows them, for --help and the README.
+    static std::string BindingsText();
 
   private:
+    void ReadControls();
+    void HoldWheel();
+    /// True on the frame an action is pressed: a key or button going down, or an axis pushed
+    /// past half way.
+    bool PressedNow(const std::string& action);
+
+    eng::Engine& engine_;
     bool pedalsHeld_ = false;  // the keys own the pedal amounts while they are down
     bool steering_ = false;
     float keyAngle_ = 0.0f;
+    std::unordered_map<std::string, bool> axisHeld_;
 };
 
 }  // namespace trayek

@@ -40,7 +40,8 @@ int main(int argc, char** argv) {
     o.runtime.headless = false;  // a window unless asked otherwise
     std::string frames, seconds;
     CLI::App cli{"Trayek: a bus-driving game"};
-    cli.footer(std::string("Controls: ") + trayek::DesktopControls::kBindings);
+    cli.footer("Controls (as bindings.json in the data folder sets them):\n" +
+               trayek::DesktopControls::BindingsText());
     cli.add_flag("--headless", o.runtime.headless, "run without a window or sound device");
     cli.add_option("--frames", frames, "stop after this many frames")->check(FramesCheck());
     cli.add_option("--seconds", seconds, "stop after this many seconds of game time")

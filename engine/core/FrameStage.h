@@ -15,6 +15,9 @@ enum class FrameStage : uint8_t {
     ServiceCallbacks,
     /// The UI lays out its canvases and turns this frame's pointers into clicks and drags.
     PointerEvents,
+    /// Keys and gamepads become the game's inputs (desktop controls, bindings), so that the fixed
+    /// steps of the same frame already see a key pressed before it.
+    Controls,
     /// Each fixed step due: every FixedUpdate, then the systems of this stage (the physics step
     /// and its trigger and collision callbacks), then the routines waiting for a fixed step.
     FixedSteps,
@@ -58,6 +61,8 @@ constexpr std::string_view FrameStageName(FrameStage stage) {
             return "service callbacks";
         case FrameStage::PointerEvents:
             return "pointer events";
+        case FrameStage::Controls:
+            return "controls";
         case FrameStage::FixedSteps:
             return "fixed steps";
         case FrameStage::Updates:

@@ -40,6 +40,15 @@ void InputState::SetButton(const std::string& name, bool down) {
     }
 }
 
+void InputState::SetAxis(const std::string& name, float value) {
+    axes_[name] = value;
+}
+
+float InputState::GetAxis(std::string_view name) const {
+    auto it = axes_.find(std::string(name));
+    return it == axes_.end() ? 0.0f : it->second;
+}
+
 bool InputState::GetButton(std::string_view name) const {
     return buttons_.count(std::string(name)) != 0;
 }
@@ -127,6 +136,9 @@ bool Input::GetKeyDown(std::string_view n) {
 }
 bool Input::GetKeyUp(std::string_view n) {
     return In().GetButtonUp(n);
+}
+float Input::GetAxis(std::string_view n) {
+    return In().GetAxis(n);
 }
 bool Input::GetMouseButton(int b) {
     return In().GetMouseButton(b);

@@ -39,6 +39,8 @@ class InputState {
     void EndFrame(float dt);
     void SetKey(int code, bool down);
     void SetButton(const std::string& name, bool down);  // "joystick 1 button 0"
+    /// A gamepad axis by name ("gamepad leftx"): sticks -1..1, triggers 0..1.
+    void SetAxis(const std::string& name, float value);
     void SetMouseButton(int button, bool down);
     void SetMousePosition(Vec2 pixels);
     void AddScroll(float amount) { scroll_ += amount; }
@@ -58,6 +60,12 @@ class InputState {
     bool GetButton(std::string_view name) const;
     bool GetButtonDown(std::string_view name) const;
     bool GetButtonUp(std::string_view name) const;
+    /// 0 for an axis that never moved.
+    float GetAxis(std::string_view name) const;
+    /// What went down this frame, for a control that waits for "press the new key".
+    const std::unordered_set<int>& keysDown() const { return keysDown_; }
+    const std::unordered_set<std::string>& buttonsDown() const { return buttonsDown_; }
+    const std::unordered_map<std::string, float>& axes() const { return axes_; }
     bool GetMouseButton(int b) const { return b >= 0 && b < 3 && mouse_[b]; }
     bool GetMouseButtonDown(int b) const { return b >= 0 && b < 3 && mouseDown_[b]; }
     bool GetMouseButtonUp(int b) const { return b >= 0 && b < 3 && mouseUp_[b]; }
@@ -73,6 +81,7 @@ class InputState {
   private:
     std::unordered_set<int> keys_, keysDown_, keysUp_;
     std::unordered_set<std::string> buttons_, buttonsDown_, buttonsUp_;
+    std::unordered_map<std::string, float> axes_;
     bool mouse_[3]{}, mouseDown_[3]{}, mouseUp_[3]{};
     Vec2 mousePos_{0};
     float scroll_ = 0;
@@ -92,6 +101,7 @@ class Input {
     static bool GetKey(std::string_view buttonName);
     static bool GetKeyDown(std::string_view buttonName);
     static bool GetKeyUp(std::string_view buttonName);
+    static float GetAxis(std::string_view axisName);
     static bool GetMouseButton(int b);
     static bool GetMouseButtonDown(int b);
     static bool GetMouseButtonUp(int b);

@@ -1,9 +1,33 @@
 // Device events into the input state.
 #include "engine/platform/EventTranslator.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 namespace eng {
+namespace {
+
+// In the order of the standard layout's numbers (PlatformEvent.h).
+constexpr const char* kPadButtonNames[] = {"a",
+                                           "b",
+                                           "x",
+                                           "y",
+                                           "back",
+                                           "guide",
+                                           "start",
+                                           "leftstick",
+                                           "rightstick",
+                                           "leftshoulder",
+                                           "rightshoulder",
+                                           "dpup",
+                                           "dpdown",
+                                           "dpleft",
+                                           "dpright"};
+constexpr const char* kPadAxisNames[] = {"leftx",  "lefty",       "rightx",
+                                         "righty", "lefttrigger", "righttrigger"};
+
+}  // namespace
 
 void EventTranslator::SetWindowSize(Vec2 points, Vec2 pixels) {
     points_ = glm::max(points, Vec2(1));
@@ -92,6 +116,17 @@ bool EventTranslator::Apply(const PlatformEvent& e, InputState& input) {
             input.SetButton("joystick button " + std::to_string(e.button), down);
             break;
         }
+        case PlatformEventType::PadButtonDown:
+        case PlatformEventType::PadButtonUp:
+            if (e.button >= 0 && e.button < static_cast<int>(std::size(kPadButtonNames)))
+                input.SetButton(std::string("gamepad ") + kPadButtonNames[e.button],
+                                e.type == PlatformEventType::PadButtonDown);
+            break;
+        case PlatformEventType::PadAxis:
+            if (e.button >= 0 && e.button < static_cast<int>(std::size(kPadAxisNames)))
+                input.SetAxis(std::string("gamepad ") + kPadAxisNames[e.button],
+                              std::clamp(e.amount, -1.0f, 1.0f));
+            break;
         case PlatformEventType::Acceleration:
             input.SetAcceleration(e.vector);
             break;

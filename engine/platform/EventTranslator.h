@@ -1,6 +1,7 @@
 // Turns device events into the engine's input state: keys by code, the mouse as pointer 0 (and
 // touch 0 when mouseIsTouch), fingers as touches with ids from 1, gamepad buttons as
-// "joystick N button M" (and "joystick button M"), the window size, quit.
+// "joystick N button M" (and "joystick button M"), gamepads of the standard layout as
+// "gamepad a" ... buttons and "gamepad leftx" ... axes, the window size, quit.
 #pragma once
 #include <cstdint>
 #include <map>

@@ -21,8 +21,18 @@ enum class PlatformEventType {
     FingerUp,
     JoyButtonDown,  // joystick: 1-based player number; button: 0-based
     JoyButtonUp,
+    /// A gamepad with the standard layout. button: 0 A, 1 B, 2 X, 3 Y, 4 back, 5 guide, 6 start,
+    /// 7 left stick, 8 right stick, 9 left shoulder, 10 right shoulder, 11-14 pad up, down, left,
+    /// right.
+    PadButtonDown,
+    PadButtonUp,
+    /// button: 0 left x, 1 left y, 2 right x, 3 right y, 4 left trigger, 5 right trigger;
+    /// amount: sticks -1..1 (y down positive), triggers 0..1.
+    PadAxis,
     Acceleration,  // vector: device acceleration in g (already in screen axes)
 };
+
+inline constexpr int kPadButtonCount = 15, kPadAxisCount = 6;
 
 struct PlatformEvent {
     PlatformEventType type = PlatformEventType::Quit;

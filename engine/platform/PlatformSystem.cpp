@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <map>
 #include <thread>
 
@@ -15,9 +16,29 @@ namespace eng {
 
 struct PlatformSystem::Devices {
     std::map<SDL_JoystickID, std::pair<SDL_Joystick*, int>>
-        joysticks;  // instance -> (device, player)
+        joysticks;                                       // instance -> (device, player)
+    std::map<SDL_JoystickID, SDL_GameController*> pads;  // instance -> gamepad of standard layout
     SDL_Sensor* accelerometer = nullptr;
     Uint64 start = 0;
+
+    void OpenPad(int deviceIndex) {
+        if (!SDL_IsGameController(deviceIndex)) return;
+        const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+        if (pads.count(id)) return;  // start-up reports the pads it already opened again
+        if (SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex)) {
+            pads[id] = pad;
+            const char* name = SDL_GameControllerName(pad);
+            Log::Info(std::string("gamepad ") + (name ? name : "?") + " uses the standard layout");
+        }
+    }
+    /// False when it was not one of ours.
+    bool ClosePad(SDL_JoystickID id) {
+        auto it = pads.find(id);
+        if (it == pads.end()) return false;
+        SDL_GameControllerClose(it->second);
+        pads.erase(it);
+        return true;
+    }
 
     int PlayerOf(SDL_JoystickID id) const {
         auto it = joysticks.find(id);
@@ -47,6 +68,7 @@ struct PlatformSystem::Devices {
         joysticks.erase(it);
     }
     ~Devices() {
+        for (auto& [id, pad] : pads) SDL_GameControllerClose(pad);
         for (auto& [id, jp] : joysticks) SDL_JoystickClose(jp.first);
         if (accelerometer) SDL_SensorClose(accelerometer);
     }
@@ -71,7 +93,10 @@ bool PlatformSystem::Start() {
     if (!window_) return false;
     appliedVSync_ = window_->swapInterval();
     SyncWindowSize();
-    for (int i = 0; i < SDL_NumJoysticks(); ++i) devices_->Open(i);
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+        devices_->Open(i);
+        devices_->OpenPad(i);
+    }
     for (int i = 0; i < SDL_NumSensors(); ++i)
         if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) {
             devices_->accelerometer = SDL_SensorOpen(i);
@@ -206,6 +231,25 @@ void PlatformSystem::PollEvents() {
                 p.joystick = devices_->PlayerOf(e.jbutton.which);
                 p.button = e.jbutton.button;
                 break;
+            case SDL_CONTROLLERDEVICEADDED:
+                have = false;
+                devices_->OpenPad(e.cdevice.which);
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                have = false;
+                if (devices_->ClosePad(e.cdevice.which)) ReleasePad();
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                p.type = e.type == SDL_CONTROLLERBUTTONDOWN ? PlatformEventType::PadButtonDown
+                                                            : PlatformEventType::PadButtonUp;
+                p.button = e.cbutton.button;  // SDL's numbering is the standard layout's
+                break;
+            case SDL_CONTROLLERAXISMOTION:
+                p.type = PlatformEventType::PadAxis;
+                p.button = e.caxis.axis;
+                p.amount = static_cast<float>(e.caxis.value) / 32767.0f;
+                break;
             case SDL_SENSORUPDATE:
                 have = false;
                 if (devices_->accelerometer &&
@@ -222,6 +266,16 @@ void PlatformSystem::PollEvents() {
         }
         if (have && !translator_.Apply(p, engine_.input())) engine_.Quit();
     }
+}
+
+void PlatformSystem::ReleasePad() {
+    // A pad pulled out while a stick or a trigger was held must not keep driving the bus.
+    PlatformEvent p;
+    p.type = PlatformEventType::PadAxis;
+    for (p.button = 0; p.button < kPadAxisCount; ++p.button) translator_.Apply(p, engine_.input());
+    p.type = PlatformEventType::PadButtonUp;
+    for (p.button = 0; p.button < kPadButtonCount; ++p.button)
+        translator_.Apply(p, engine_.input());
 }
 
 QualityState& PlatformSystem::Quality() {
@@ -330,6 +384,21 @@ bool PlatformSystem::PushEvent(const PlatformEvent& p) {
             e.jbutton.button = static_cast<Uint8>(p.button);
             e.jbutton.state =
                 p.type == PlatformEventType::JoyButtonDown ? SDL_PRESSED : SDL_RELEASED;
+            break;
+        case PlatformEventType::PadButtonDown:
+        case PlatformEventType::PadButtonUp:
+            e.type = p.type == PlatformEventType::PadButtonDown ? SDL_CONTROLLERBUTTONDOWN
+                                                                : SDL_CONTROLLERBUTTONUP;
+            e.cbutton.which = p.joystick - 1;
+            e.cbutton.button = static_cast<Uint8>(p.button);
+            e.cbutton.state =
+                p.type == PlatformEventType::PadButtonDown ? SDL_PRESSED : SDL_RELEASED;
+            break;
+        case PlatformEventType::PadAxis:
+            e.type = SDL_CONTROLLERAXISMOTION;
+            e.caxis.which = p.joystick - 1;
+            e.caxis.axis = static_cast<Uint8>(p.button);
+            e.caxis.value = static_cast<Sint16>(std::clamp(p.amount, -1.0f, 1.0f) * 32767.0f);
             break;
         case PlatformEventType::Acceleration:
             tilt_.SetSensor(p.vector);

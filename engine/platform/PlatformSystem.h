@@ -64,6 +64,8 @@ class PlatformSystem : public System {
     void PresentAndPace();
     void PollEvents();
     void SyncWindowSize();
+    /// Every gamepad axis back to rest and every button up.
+    void ReleasePad();
     /// The frame-rate and vsync settings of this engine (its render system's when it has one).
     QualityState& Quality();
 

@@ -16,7 +16,8 @@ SDL_Window* W(void* p) {
 std::shared_ptr<SdlSession> SdlSession::Acquire() {
     static std::weak_ptr<SdlSession> live;
     if (auto s = live.lock()) return s;
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_JOYSTICK | SDL_INIT_SENSOR) != 0) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER |
+                 SDL_INIT_SENSOR) != 0) {
         Log::Error(std::string("cannot start SDL: ") + SDL_GetError());
         return nullptr;
     }

@@ -18,6 +18,11 @@ inline const std::vector<std::string>& EnumNames<CanvasScaleMode>() {
 }
 
 float Canvas::ScaleFor(Vec2 screen) const {
+    const UiSystem* ui = gameObject().engine().GetSystem<UiSystem>();
+    return ScreenScaleFor(screen) * (ui ? ui->userScale() : 1.0f);
+}
+
+float Canvas::ScreenScaleFor(Vec2 screen) const {
     if (scaleMode == CanvasScaleMode::ConstantPixelSize)
         return scaleFactor > 0.0f ? scaleFactor : 1.0f;
     if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f || screen.x <= 0.0f ||

@@ -22,8 +22,10 @@ class Canvas : public Component {
 
     /// Canvas units to pixels for the current screen.
     float scale() const;
-    /// The same for any screen size.
+    /// The same for any screen size (the UI system's player scale included).
     float ScaleFor(Vec2 screen) const;
+    /// The scale from the screen alone, without the player's scale.
+    float ScreenScaleFor(Vec2 screen) const;
     /// The screen in pixels, as the input reports it.
     Vec2 screenSize() const;
     /// False for a canvas inside another one: it is then laid out and drawn as part of its parent.

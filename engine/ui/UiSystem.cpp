@@ -2,6 +2,7 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -33,6 +34,10 @@ UiSystem::UiSystem(Engine& engine) : engine_(engine), dispatcher_(engine) {
 UiSystem* UiSystem::Current() {
     Engine* e = Engine::CurrentOrNull();
     return e ? e->GetSystem<UiSystem>() : nullptr;
+}
+
+void UiSystem::SetUserScale(float scale) {
+    userScale_ = std::isfinite(scale) ? std::clamp(scale, kMinUserScale, kMaxUserScale) : 1.0f;
 }
 
 void UiSystem::AddCanvas(Canvas* c) {

@@ -56,6 +56,13 @@ class UiSystem : public System {
     /// Pixels a pointer must travel before a drag begins.
     float dragThreshold = 10.0f;
 
+    /// The player's size of the whole UI, a factor on every canvas's scale (small phones want
+    /// bigger controls, large screens smaller ones); kept within kMinUserScale..kMaxUserScale.
+    /// Canvases lay themselves out again on the next frame.
+    float userScale() const { return userScale_; }
+    void SetUserScale(float scale);
+    static constexpr float kMinUserScale = 0.5f, kMaxUserScale = 2.0f;
+
     // ---- used by Canvas ----
     void AddCanvas(Canvas* c);
     void RemoveCanvas(Canvas* c);
@@ -63,6 +70,7 @@ class UiSystem : public System {
     std::vector<Canvas*> RootCanvases() const;
 
   private:
+    float userScale_ = 1.0f;
     // A root canvas's part of the draw list and the graphics it was made of, in order.
     struct CanvasDraw {
         UiDrawList list;

@@ -137,6 +137,7 @@ void CameraController::Start() {
 }
 
 bool CameraController::CameraKeyPressed() const {
+    if (!ownKeys) return false;
     if (eng::Input::GetKeyDown(kCameraKey)) return true;
     for (const char* button : kCameraButtons)
         if (eng::Input::GetKeyDown(std::string_view(button))) return true;

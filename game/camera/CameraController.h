@@ -22,6 +22,8 @@ class CameraController : public eng::Component {
     /// The camera modes, numbered as the mode table is indexed.
     enum Mode : int { Driver = 0, Follow = 1, Orbit = 2, Cinematic = 3 };
     static constexpr int kModeCount = 4;
+    /// False where the desktop controls own the camera key (it can be rebound there).
+    static inline bool ownKeys = true;
 
     /// The mode that should run; a written value takes effect in the next per-frame step.
     Mode mode = Follow;

@@ -4,6 +4,7 @@
 #include "game/input/CarInput.h"
 #include "game/input/EngineSound.h"
 #include "game/input/GameInput.h"
+#include "game/input/MenuJeda.h"
 #include "game/input/Setir.h"
 #include "game/input/SpeedoMeter.h"
 #include "game/input/TestInput.h"
@@ -14,6 +15,7 @@ namespace trayek {
 
 void RegisterInputTypes() {
     GameInput::Register();
+    MenuJeda::Register();
     CarInput::Register();
     TestInput::Register();
     Setir::Register();

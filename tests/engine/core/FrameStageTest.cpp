@@ -60,16 +60,18 @@ TEST_F(FrameStageTest, SystemsRunInStageOrderWhateverTheOrderTheyWereAddedIn) {
         "ui", FrameStages{FrameStage::RenderCanvases, FrameStage::PointerEvents}));
     engine.AddSystem(
         std::make_unique<StageRecorder>("platform", FrameStages{FrameStage::PlatformEvents}));
+    engine.AddSystem(
+        std::make_unique<StageRecorder>("controls", FrameStages{FrameStage::Controls}));
     engine.CreateObject("A")->AddComponent<HookRecorder>();
     engine.Frame(1.0f / 60.0f);  // Start runs; the hooks are seen from the second frame
     trace.clear();
     engine.Frame(1.0f / 60.0f);
 
-    EXPECT_EQ(trace, (std::vector<std::string>{"platform:platform events", "ui:pointer events",
-                                               "FixedUpdate", "physics:fixed steps", "Update",
-                                               "LateUpdate", "audio:audio", "scenes:scene loading",
-                                               "render:render cameras", "ui:render canvases",
-                                               "present:present"}));
+    EXPECT_EQ(trace, (std::vector<std::string>{
+                         "platform:platform events", "ui:pointer events", "controls:controls",
+                         "FixedUpdate", "physics:fixed steps", "Update", "LateUpdate",
+                         "audio:audio", "scenes:scene loading", "render:render cameras",
+                         "ui:render canvases", "present:present"}));
 }
 
 TEST_F(FrameStageTest, FixedStepSystemsRunOncePerStepAfterThatStepsFixedUpdates) {

@@ -189,3 +189,41 @@ TEST(PlatformSystem, HeadlessTouchesNoDeviceAndLeavesInputToItsFeeders) {
 }
 
 }  // namespace
+
+namespace eng {
+namespace {
+
+TEST(PadTranslation, StandardLayoutButtonsAndAxesGetTheirNamesAndOutOfRangeNumbersAreDropped) {
+    InputState input;
+    EventTranslator tr;
+    PlatformEvent b;
+    b.type = PlatformEventType::PadButtonDown;
+    b.button = 6;  // start
+    tr.Apply(b, input);
+    EXPECT_TRUE(input.GetButtonDown("gamepad start"));
+    b.type = PlatformEventType::PadButtonUp;
+    tr.Apply(b, input);
+    EXPECT_FALSE(input.GetButton("gamepad start"));
+    b.type = PlatformEventType::PadButtonDown;
+    b.button = kPadButtonCount;  // past the layout
+    tr.Apply(b, input);
+    EXPECT_TRUE(input.buttonsDown().count("gamepad start"));  // only the earlier press
+    EXPECT_EQ(input.buttonsDown().size(), 1u);
+
+    PlatformEvent a;
+    a.type = PlatformEventType::PadAxis;
+    a.button = 5;  // right trigger
+    a.amount = 0.75f;
+    tr.Apply(a, input);
+    EXPECT_FLOAT_EQ(input.GetAxis("gamepad righttrigger"), 0.75f);
+    a.button = 0;
+    a.amount = -3.0f;  // a device overshooting is held to the range
+    tr.Apply(a, input);
+    EXPECT_FLOAT_EQ(input.GetAxis("gamepad leftx"), -1.0f);
+    a.button = kPadAxisCount;
+    tr.Apply(a, input);
+    EXPECT_EQ(input.axes().size(), 2u);
+}
+
+}  // namespace
+}  // namespace eng

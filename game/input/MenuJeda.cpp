@@ -1,0 +1,174 @@
+// Pausing, the controls page's "press the new key" and the help overlay.
+#include "game/input/MenuJeda.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Input.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Text.h"
+#include "game/common/SceneLoading.h"
+#include "game/common/SndPlayer.h"
+#include "game/input/ControlBindings.h"
+#include "game/input/GameInput.h"
+
+namespace trayek {
+
+void MenuJeda::Awake() {
+    if (panelJeda) panelJeda->SetActive(false);
+    if (panelBantuan) panelBantuan->SetActive(false);
+    Refresh();
+}
+
+void MenuJeda::OnEnable() {
+    active_ = this;
+}
+
+void MenuJeda::Pause() {
+    if (paused_) return;
+    paused_ = true;
+    timeScaleBefore_ = eng::Time::timeScale();
+    eng::Time::SetTimeScale(0.0f);
+    // The world falls silent with it; the engine's drone would go on under a still picture.
+    if (auto* audio = gameObject().engine().GetSystem<eng::AudioSystem>()) {
+        volumeBefore_ = audio->masterVolume();
+        audio->SetMasterVolume(0.0f);
+    }
+    if (panelJeda) panelJeda->SetActive(true);
+    ShowPage(halamanUtama);
+    Refresh();
+}
+
+void MenuJeda::Resume() {
+    capturing_ = -1;
+    if (panelJeda) panelJeda->SetActive(false);
+    if (!paused_) return;
+    paused_ = false;
+    eng::Time::SetTimeScale(timeScaleBefore_);
+    if (auto* audio = gameObject().engine().GetSystem<eng::AudioSystem>())
+        audio->SetMasterVolume(volumeBefore_);
+    // A pedal held when the panel opened is not held any more.
+    GameInput::accelAmount = GameInput::brakeAmount = GameInput::handbrakeAmount = 0.0f;
+}
+
+void MenuJeda::ShowPage(eng::GameObject* page) {
+    capturing_ = -1;
+    for (eng::GameObject* p : {halamanUtama, halamanKontrol})
+        if (p) p->SetActive(p == page);
+    Refresh();
+}
+
+void MenuJeda::TombolJeda() {
+    if (paused_)
+        Resume();
+    else
+        Pause();
+    SndPlayer::playClick();
+}
+
+void MenuJeda::TombolLanjut() {
+    Resume();
+    SndPlayer::playClick();
+}
+
+void MenuJeda::TombolKontrol() {
+    if (!paused_) Pause();
+    ShowPage(halamanKontrol);
+    SndPlayer::playClick();
+}
+
+void MenuJeda::TombolKembali() {
+    ShowPage(halamanUtama);
+    SndPlayer::playClick();
+}
+
+void MenuJeda::TombolBantuan() {
+    if (panelBantuan) panelBantuan->SetActive(!panelBantuan->activeSelf());
+    Refresh();
+    SndPlayer::playClick();
+}
+
+void MenuJeda::TombolKeMenu() {
+    Resume();
+    SndPlayer::playClick();
+    SceneLoading::LoadMenu();
+}
+
+void MenuJeda::GantiKontrol(float index) {
+    const int i = static_cast<int>(index);
+    if (i < 0 || i >= static_cast<int>(ControlBindings::Current().actions().size())) return;
+    capturing_ = i;
+    captureFrame_ = eng::Time::frameCount();
+    Refresh();
+    SndPlayer::playClick();
+}
+
+void MenuJeda::ResetKontrol() {
+    ControlBindings::Current().ResetToDefaults();
+    capturing_ = -1;
+    Refresh();
+    SndPlayer::playClick();
+}
+
+void MenuJeda::Update() {
+    if (capturing_ < 0 || eng::Time::frameCount() == captureFrame_) return;
+    const eng::InputState& input = gameObject().engine().input();
+    if (input.GetKeyDown(eng::key::Escape)) {
+        capturing_ = -1;  // Escape gives up; it is never bound from here
+        Refresh();
+        return;
+    }
+    std::optional<eng::InputSource> pressed = eng::InputSource::FirstPressed(input);
+    if (!pressed) return;
+    ControlBindings& b = ControlBindings::Current();
+    b.Rebind(b.actions()[static_cast<size_t>(capturing_)].id, *pressed);
+    capturing_ = -1;
+    Refresh();
+    SndPlayer::playBeep();
+}
+
+void MenuJeda::Refresh() {
+    const ControlBindings& b = ControlBindings::Current();
+    if (teksBantuan) teksBantuan->text = b.HelpText();
+    if (daftarKontrol) {
+        const auto& rows = daftarKontrol->transform().children();
+        for (size_t i = 0; i < rows.size() && i < b.actions().size(); ++i)
+            if (eng::Transform* keys = rows[i]->Find("Kunci"))
+                if (auto* t = keys->gameObject().GetComponent<eng::Text>())
+                    t->text = b.Describe(b.actions()[i].id);
+    }
+    if (teksStatus)
+        teksStatus->text = capturing_ >= 0
+                               ? "Tekan tombol baru untuk " +
+                                     b.actions()[static_cast<size_t>(capturing_)].caption +
+                                     " (Esc: batal)"
+                               : "Pilih aksi, lalu tekan tombol atau tombol gamepad barunya";
+}
+
+void MenuJeda::OnDisable() {
+    // The scene ends or the panel goes away while paused: time must not stay stopped.
+    Resume();
+    if (active_ == this) active_ = nullptr;
+}
+
+void MenuJeda::Register() {
+    using M = MenuJeda;
+    eng::Reflect<M>("MenuJeda")
+        .Field("panelJeda", &M::panelJeda)
+        .Field("halamanUtama", &M::halamanUtama)
+        .Field("halamanKontrol", &M::halamanKontrol)
+        .Field("daftarKontrol", &M::daftarKontrol)
+        .Field("teksStatus", &M::teksStatus)
+        .Field("panelBantuan", &M::panelBantuan)
+        .Field("teksBantuan", &M::teksBantuan)
+        .Method("TombolJeda", &M::TombolJeda)
+        .Method("TombolLanjut", &M::TombolLanjut)
+        .Method("TombolKontrol", &M::TombolKontrol)
+        .Method("TombolKembali", &M::TombolKembali)
+        .Method("TombolBantuan", &M::TombolBantuan)
+        .Method("TombolKeMenu", &M::TombolKeMenu)
+        .Method("GantiKontrol", &M::GantiKontrol)
+        .Method("ResetKontrol", &M::ResetKontrol);
+}
+
+}  // namespace trayek
