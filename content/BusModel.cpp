@@ -10,15 +10,18 @@
 #include "content/ContentAssets.h"
 #include "content/ModelKit.h"
 #include "content/play/AmbienceAssets.h"
+#include "content/play/RoadGraph.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
 #include "game/ambience/ControlStrobo.h"
 #include "game/ambience/StroboLamp.h"
+#include "game/camera/CamInvert.h"
 #include "game/common/Tags.h"
 #include "game/frontend/VehicleCamber.h"
 #include "game/frontend/VehicleDoors.h"
@@ -215,11 +218,28 @@ void AddCabin(ModelKit& kit, eng::GameObject* root, const BusModelLayout& layout
               {90, 0, 0});
     kit.Solid("JariSetir", wheel, asset::Box, asset::Trim, Vec3(0.0f), {0.48f, 0.04f, 0.03f});
     kit.Empty("CameraSopir", root, {driverX, layout.floorHeight + 1.45f, wheelZ - 0.5f});
+    // The mirror set, which the camera shows only in the driver's view: the two housings, and
+    // behind each a mirrored camera looking back along the bus's side, a little outward, whose
+    // picture the HUD shows while the set is on.
     eng::GameObject* mirrors = kit.Empty("SpionSet", root);
-    for (float side : {-1.0f, 1.0f})
-        kit.Solid(side < 0 ? "SpionKiri" : "SpionKanan", mirrors, asset::Box, asset::Trim,
-                  {side * (f.halfWidth + 0.25f), f.top - 0.9f, f.halfLength - 0.3f},
-                  {0.06f, 0.45f, 0.25f});
+    for (float side : {-1.0f, 1.0f}) {
+        const bool left = side < 0;
+        const float x = side * (f.halfWidth + 0.25f), y = f.top - 0.9f;
+        kit.Solid(left ? "SpionKiri" : "SpionKanan", mirrors, asset::Box, asset::Trim,
+                  {x, y, f.halfLength - 0.3f}, {0.06f, 0.45f, 0.25f});
+        eng::GameObject* view =
+            kit.Empty(left ? "KameraSpionKiri" : "KameraSpionKanan", mirrors,
+                      {x, y, f.halfLength - 0.5f}, {2.0f, 180.0f - side * 8.0f, 0});
+        auto* camera = view->AddComponent<eng::Camera>();
+        camera->fieldOfView = 28.0f;
+        camera->nearClipPlane = 0.2f;
+        camera->farClipPlane = 250.0f;
+        camera->allowShadows = false;
+        camera->cullingMask = ~(1 << kRouteLayer);
+        camera->targetTexture =
+            kit.Get<eng::Texture>(left ? asset::MirrorLeftView : asset::MirrorRightView);
+        view->AddComponent<CamInvert>();
+    }
 }
 
 // Ten seat paths on the object tagged "Waypoint": from outside the left front door up the step,

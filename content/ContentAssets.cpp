@@ -18,6 +18,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/Shader.h"
+#include "engine/render/Texture.h"
 
 namespace trayek::content {
 namespace {
@@ -87,6 +88,14 @@ void AddMaterials(eng::AssetLibrary& lib) {
 
 // Walker clips move the body below the walker's root: standing, a bobbing stride, sitting down
 // (and staying down), and a short hop of a run that the animator follows back to standing.
+void AddViewTargets(eng::AssetLibrary& lib) {
+    lib.Add(Named(eng::Texture::RenderTarget(asset::kMinimapViewSize, asset::kMinimapViewSize),
+                  asset::MinimapView));
+    for (const char* name : {asset::MirrorLeftView, asset::MirrorRightView})
+        lib.Add(Named(eng::Texture::RenderTarget(asset::kMirrorViewWidth, asset::kMirrorViewHeight),
+                      name));
+}
+
 void AddWalkerClips(eng::AssetLibrary& lib) {
     auto idle = std::make_shared<eng::AnimationClip>(asset::WalkerIdle, 2.0f, true);
     idle->AddTrack(kWalkerBody)
@@ -263,6 +272,7 @@ void RegisterContentAssets(eng::Engine& engine) {
     AddMeshes(lib);
     RegisterAmbienceAssets(lib);
     AddMaterials(lib);
+    AddViewTargets(lib);
     AddWalkerClips(lib);
     AddWiperClip(lib);
     AddSounds(lib, engine.config().contentDir);

@@ -40,6 +40,13 @@ inline constexpr const char* CarPaints[] = {"CatMobilPutih", "CatMobilHitam", "C
                                             "CatMobilMerah", "CatMobilBiru",  "CatMobilKuning",
                                             "CatMobilHijau", "CatMobilOranye"};
 // Lamp materials (the bus's lamp assembly switches between them)
+// What the minimap and mirror cameras draw into; the HUD shows them.
+inline constexpr const char* MinimapView = "LayarPetaMini";
+inline constexpr const char* MirrorLeftView = "LayarSpionKiri";
+inline constexpr const char* MirrorRightView = "LayarSpionKanan";
+inline constexpr int kMinimapViewSize = 256;  // pixels, square
+inline constexpr int kMirrorViewWidth = 240, kMirrorViewHeight = 120;
+
 inline constexpr const char* LampOff = "LampuMati";
 inline constexpr const char* LampYellow = "LampuKuning";
 inline constexpr const char* LampRed = "LampuMerah";

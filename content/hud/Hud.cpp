@@ -80,6 +80,7 @@ HudBuilt BuildHud(ModelKit& kit, GameManager& trip, const HudTargets& targets) {
     BuildGearPanel(c, controls, dashboard);
     BuildSwitches(c, controls);
     eng::GameObject* looks = BuildContextButtons(c, controls);
+    BuildMinimap(c, canvas, looks);
     BuildDialogs(c, canvas);
     BuildOverlays(c);
     return {canvas, looks, ui.ok()};

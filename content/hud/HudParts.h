@@ -64,6 +64,8 @@ eng::GameObject* BuildDashboard(HudContext& c, eng::GameObject* controls);
 /// The context buttons of stops, pick-up sites and the ferry, and the glance buttons shown in the
 /// driver's view; returns the glance group.
 eng::GameObject* BuildContextButtons(HudContext& c, eng::GameObject* controls);
+/// The minimap above the bus, on the canvas, and the two mirror views in the driver's view group.
+void BuildMinimap(HudContext& c, eng::GameObject* canvas, eng::GameObject* driverView);
 /// The finish and map-change dialogs.
 void BuildDialogs(HudContext& c, eng::GameObject* canvas);
 /// The loading overlay and the screen fade, each a canvas of its own above the HUD.
