@@ -11,6 +11,7 @@
 #include "app/GameSetup.h"
 #include "app/SampleScene.h"
 #include "app/StatsOverlay.h"
+#include "app/TripTape.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/SettingsStore.h"
@@ -111,6 +112,25 @@ std::string StartLogFile(const std::string& dataDir) {
 int RunApp(const AppOptions& o) {
     AppOptions options = o;
     eng::RuntimeOptions& ro = options.runtime;
+    TripTape tape;
+    if (!options.replay.empty()) {
+        // A replay runs as the recording did, headless and apart from the player's own data.
+        std::ifstream in(options.replay, std::ios::binary);
+        std::string why;
+        if (!in) why = "cannot read the recording \"" + options.replay + "\"";
+        if (why.empty() && !TripTape::Read(in, tape, why)) why = options.replay + ": " + why;
+        if (why.empty() && tape.version != GameVersion())
+            why = options.replay + ": recorded by game version " + tape.version +
+                  ", which this version (" + GameVersion() + ") cannot replay exactly";
+        if (!why.empty()) {
+            eng::Log::Error(why);
+            return 1;
+        }
+        ro.headless = true;
+        ro.persistentStore = false;
+        ro.seed = tape.seed;
+        options.scene = tape.scene;
+    }
     if (!ro.headless && !HasDisplay()) {
         eng::Log::Error("no display to open a window on: run with --headless, or under Xvfb");
         return 1;
@@ -143,6 +163,9 @@ int RunApp(const AppOptions& o) {
     scenes->RegisterBuilder(kSampleSceneName, BuildSampleScene);
 
     std::string scene = options.scene.empty() ? DefaultStartScene(ro.contentDir) : options.scene;
+    TripRun trip(runtime, std::cout);
+    if (!options.replay.empty()) TripRun::PrepareReplay(tape);
+    if (!options.trip.recordPath.empty()) trip.BeginRecording(ro.seed, scene);
     if (!scenes->LoadNow(scene)) return 1;
     DesktopControls::Install(runtime.engine(), BindingsPath(ro));
     StatsOverlay::Install(runtime.engine(), runtime.frameStats());
@@ -150,6 +173,12 @@ int RunApp(const AppOptions& o) {
 
     RuntimeHost host(runtime);
     int result = 0;
+    if (!options.replay.empty()) return trip.Replay(tape);
+    if (options.autopilot) {
+        result = trip.Autopilot(options.trip);
+        if (options.stats) std::cout << runtime.frameStats().Report() << std::flush;
+        return result;
+    }
     if (!options.script.empty()) {
         Console console(host, std::cout);
         if (options.script == "-") {

@@ -2,6 +2,7 @@
 #pragma once
 #include <string>
 
+#include "app/TripRun.h"
 #include "engine/runtime/Runtime.h"
 
 namespace trayek {
@@ -13,7 +14,10 @@ struct AppOptions {
     std::string scene;      // empty: the game's start scene
     std::string script;     // console script, "-" for standard input
     std::string screenshotAtEnd;
-    bool stats = false;  // print the frame statistics when the run ends
+    bool stats = false;      // print the frame statistics when the run ends
+    bool autopilot = false;  // one trip by the autopilot, from the menu to the finish
+    TripRunOptions trip;     // its cities, time limit and recording
+    std::string replay;      // a recorded trip to play back headless
 };
 
 /// Runs the game until it quits, the frame or time limit is reached or the script ends.

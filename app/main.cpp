@@ -65,6 +65,24 @@ int main(int argc, char** argv) {
     cli.add_flag("--stats", o.stats,
                  "print frame statistics when the run ends (frame times, stage times, draws, "
                  "memory); F3 shows them in a window");
+    cli.add_flag("--autopilot", o.autopilot,
+                 "drive one trip by the autopilot: from the menu (steering buttons, a bus, the "
+                 "cities) to the finish, reporting as it goes; exits 0 when the trip is done");
+    cli.add_option("--origin", o.trip.origin, "the autopilot trip's origin city (1-8)")
+        ->check(CLI::Range(1, 8));
+    cli.add_option("--destination", o.trip.destination,
+                   "the autopilot trip's destination city (1-8)")
+        ->check(CLI::Range(1, 8));
+    cli.add_option("--trip-timeout", o.trip.timeoutSeconds,
+                   "game seconds the autopilot trip may take before it counts as failed")
+        ->check(CLI::Range(1.0, 86400.0));
+    cli.add_flag("--finish-with-advert", o.trip.finishWithAdvert,
+                 "the autopilot trip leaves the finish dialog through the rewarded advert "
+                 "(three times the fare) instead of \"No\"");
+    cli.add_option("--record", o.trip.recordPath,
+                   "write the autopilot trip's inputs, seed and states to FILE");
+    cli.add_option("--replay", o.replay,
+                   "play a recorded trip back headless and check it reaches the recorded states");
     trayek::AnalyticsOptions analytics;
     CLI::App* analyticsCommand = trayek::AddAnalyticsCommand(cli, analytics);
     try {
@@ -76,6 +94,19 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (analyticsCommand->parsed()) return trayek::RunAnalyticsCommand(analytics, std::cout);
+    if (o.autopilot && o.trip.origin == o.trip.destination) {
+        std::cerr << "trayek: --origin and --destination name the same city (see --help)\n";
+        return 2;
+    }
+    if (!o.trip.recordPath.empty() && !o.autopilot) {
+        std::cerr << "trayek: --record records an autopilot trip; add --autopilot (see --help)\n";
+        return 2;
+    }
+    if (!o.replay.empty() && (o.autopilot || !o.script.empty())) {
+        std::cerr << "trayek: --replay plays a recording on its own, without --autopilot or "
+                     "--script (see --help)\n";
+        return 2;
+    }
     std::string why;
     long long n = 0;
     double s = 0.0;

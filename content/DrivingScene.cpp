@@ -18,6 +18,7 @@
 #include "engine/render/Light.h"
 #include "engine/scene/Template.h"
 #include "game/ads/Config.h"
+#include "game/autopilot/Autopilot.h"
 #include "game/common/SndPlayer.h"
 #include "game/common/Tags.h"
 #include "game/frontend/ContentManager.h"
@@ -118,6 +119,8 @@ void BuildDrivingScene(ModelKit& kit, const DrivingTemplates& templates,
     BuildRoadGraph(kit, layout);
 
     BuildPlayView(kit, *gm);
+    // Off until the command line or the console engages it.
+    kit.Empty("Autopilot", nullptr)->AddComponent<Autopilot>();
     BuildAmbience(kit, layout);
 
     // The driving scene's own rewarded advert finds its unit here when the scene runs on its own.

@@ -3,6 +3,7 @@
 
 #include "game/ads/AdsTypes.h"
 #include "game/ambience/AmbienceTypes.h"
+#include "game/autopilot/AutopilotTypes.h"
 #include "game/camera/CameraTypes.h"
 #include "game/common/CommonTypes.h"
 #include "game/frontend/FrontendTypes.h"
@@ -29,6 +30,7 @@ void RegisterGameTypes() {
     RegisterAdsTypes();
     RegisterTerrainTypes();
     RegisterAmbienceTypes();
+    RegisterAutopilotTypes();
 }
 
 }  // namespace trayek

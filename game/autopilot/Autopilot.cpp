@@ -1,0 +1,544 @@
+// Each frame the autopilot reads the trip controller's state (stop, ferry, map change, finish),
+// plans a speed for the road ahead and steers toward a point on its lane line; what it decides
+// becomes GameInput amounts and button presses, given through Give so a recording hears them.
+#include "game/autopilot/Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/store/PlayerPrefs.h"
+#include "game/autopilot/ObjectPath.h"
+#include "game/common/SceneNames.h"
+#include "game/common/SettingsKeys.h"
+#include "game/common/Tags.h"
+#include "game/gps/PathnetGPS.h"
+#include "game/input/GameInput.h"
+#include "game/input/Transmisi.h"
+#include "game/traffic/TrafficManager.h"
+#include "game/trip/GameManager.h"
+#include "packages/vehicle/VehiclePhysics.h"
+#include "packages/waypoints/WaypointMover.h"
+
+namespace trayek {
+namespace {
+
+constexpr float kStillSpeed = 0.3f;     // m/s counted as standing
+constexpr float kStopApproach = 70.0f;  // metres ahead where a stop's sign slows it down
+constexpr float kStopCrawl = 2.5f;      // m/s it rolls into a stop
+constexpr float kFinishCrawl = 5.0f;    // m/s it rolls through the finish gate
+constexpr float kLookAheadLength = 120.0f;
+
+bool Tagged(const eng::RaycastHit& hit, const char* tag) {
+    const eng::GameObject* body = hit.gameObject();
+    return (body && body->CompareTag(tag)) || hit.collider->gameObject().CompareTag(tag);
+}
+
+float StoppingSpeed(float distance, float decel) {
+    return std::sqrt(2.0f * decel * std::max(0.0f, distance));
+}
+
+eng::GameObject* ChildNamed(eng::GameObject* root, const char* name) {
+    if (!root) return nullptr;
+    eng::Transform* t = root->transform().Find(name);
+    return t ? &t->gameObject() : nullptr;
+}
+
+}  // namespace
+
+const char* Autopilot::StateName() const {
+    switch (state) {
+        case State::Waiting:
+            return "waiting";
+        case State::Driving:
+            return "driving";
+        case State::TurningForward:
+        case State::TurningBack:
+            return "turning";
+        case State::StoppingAtStop:
+            return "stopping at a stop";
+        case State::Boarding:
+            return "boarding";
+        case State::StoppingAtFerry:
+            return "stopping at the ferry";
+        case State::OnFerry:
+            return "on the ferry";
+        case State::Finished:
+            return "finished";
+    }
+    return "?";
+}
+
+void Autopilot::Engage() {
+    engaged = true;
+}
+
+void Autopilot::Disengage() {
+    engaged = false;
+    GiveAmounts(0.0f, 0.0f, 0.0f, 0.0f);
+}
+
+void Autopilot::Start() {
+    if (engageOnStart) engaged = true;
+}
+
+bool Autopilot::FindParts() {
+    if (!gm_) {
+        if (eng::GameObject* o = eng::GameObject::FindWithTag(tag::GameController))
+            gm_ = o->GetComponent<GameManager>();
+        if (!gm_) return false;
+    }
+    if (!bus_) {
+        eng::GameObject* bus =
+            gm_->player ? gm_->player : eng::GameObject::FindWithTag(tag::Player);
+        if (!bus) return false;
+        bus_ = bus;
+        vehicle_ = bus->GetComponent<pkg::VehiclePhysics>();
+    }
+    if (!vehicle_) return false;
+    if (!gps_) gps_ = gameObject().engine().FindObjectOfType<PathnetGPS>();
+    return true;
+}
+
+void Autopilot::Give(const DriverCommand& c) {
+    if (c.kind == DriverCommand::Kind::Amounts) {
+        GameInput::accelAmount = c.amounts[0];
+        GameInput::steerAmount = c.amounts[1];
+        GameInput::brakeAmount = c.amounts[2];
+        GameInput::handbrakeAmount = c.amounts[3];
+    } else if (!PressButton(FindObjectPath(gameObject().engine(), c.path))) {
+        eng::Log::Warning("Autopilot: the button \"" + c.path + "\" cannot be pressed");
+    }
+    if (DriverCommands::recorder) DriverCommands::recorder(eng::Time::frameCount(), c);
+}
+
+void Autopilot::GiveAmounts(float accel, float steer, float brake, float handbrake) {
+    // Only changes are given: the amounts stay as they are until someone sets them.
+    if (GameInput::accelAmount == accel && GameInput::steerAmount == steer &&
+        GameInput::brakeAmount == brake && GameInput::handbrakeAmount == handbrake)
+        return;
+    DriverCommand c;
+    c.amounts = {accel, steer, brake, handbrake};
+    Give(c);
+}
+
+void Autopilot::Press(eng::GameObject* button) {
+    if (!button) return;
+    DriverCommand c;
+    c.kind = DriverCommand::Kind::Press;
+    c.path = ObjectPath(*button);
+    Give(c);
+}
+
+void Autopilot::HoldStill() {
+    GiveAmounts(0.0f, 0.0f, 1.0f, 0.0f);
+}
+
+void Autopilot::Update() {
+    if (DriverCommands::playback) {
+        for (const DriverCommand& c : DriverCommands::playback(eng::Time::frameCount())) Give(c);
+        return;
+    }
+    if (!engaged || !FindParts()) return;
+    const float dt = eng::Time::deltaTime();
+    stateTime_ += dt;
+    eng::GameObject* bus = bus_.get();
+    if (!bus) return;
+    speed = vehicle_->speed();
+    const eng::Vec3 p = bus->transform().position();
+    tile = static_cast<int>(std::ceil(static_cast<double>(p.x) / SceneNames::kTileSize));
+    fare = gm_->TotalGaji;
+
+    auto enter = [&](State s) {
+        state = s;
+        stateTime_ = 0.0f;
+    };
+
+    if (gm_->Finish) {
+        if (state != State::Finished) eng::Log::Info("Autopilot: arrived at the destination");
+        enter(State::Finished);
+        finished = true;
+        distanceToGo = 0.0f;
+        return;  // the trip controller holds the inputs at zero from here
+    }
+
+    if (state == State::Waiting) {
+        // The steering buttons are the autopilot's wheel: the mode a player picks for them.
+        if (eng::PlayerPrefs::GetString(SettingsKeys::Setir, "") != SettingsKeys::kSetirButtons) {
+            eng::PlayerPrefs::SetString(SettingsKeys::Setir, SettingsKeys::kSetirButtons);
+            gm_->PilihKemudi();
+        }
+        enter(State::Driving);
+    }
+    if (!geared_) {
+        SelectGear(false);
+        geared_ = true;
+    }
+
+    // The map-change dialog: continue, once per dialog; brake while the view is covered.
+    if (gm_->PanelLoadingMap && gm_->PanelLoadingMap->activeInHierarchy()) {
+        HoldStill();
+        if (!mapDialogPressed_) {
+            eng::GameObject* next = ChildNamed(gm_->PanelLoadingMap, "TombolNextMap");
+            if (next) {
+                Press(next);
+                ++mapChanges;
+                eng::Log::Info("Autopilot: on to " + gm_->nextScene);
+            }
+            mapDialogPressed_ = true;
+        }
+        return;
+    }
+    mapDialogPressed_ = false;
+
+    switch (state) {
+        case State::StoppingAtStop:
+            if (!gm_->Penumpang) {  // rolled out of the stop before standing
+                eng::Log::Warning("Autopilot: rolled past the passenger stop");
+                enter(State::Driving);
+                break;
+            }
+            HoldStill();
+            if (std::abs(speed) < kStillSpeed && gm_->ButtonBukaPintu &&
+                gm_->ButtonBukaPintu->activeInHierarchy()) {
+                if (eng::GameObject* sign = gm_->Tanda.get())
+                    servedStops_.insert(sign->GetInstanceID());
+                boarding_ = gm_->daftarPenumpang;
+                Press(gm_->ButtonBukaPintu);
+                ++stopsBoarded;
+                eng::Log::Info("Autopilot: boarding " + std::to_string(boarding_.size()) +
+                               " passengers");
+                enter(State::Boarding);
+            }
+            return;
+        case State::Boarding:
+            HoldStill();
+            if (PassengersSeated() || stateTime_ > boardingTimeout) {
+                if (stateTime_ > boardingTimeout)
+                    eng::Log::Warning("Autopilot: the passengers took too long; driving on");
+                CloseKerbDoor();
+                enter(State::Driving);
+            }
+            return;
+        case State::StoppingAtFerry:
+            if (!gm_->KapalMaju) {
+                enter(State::Driving);
+                break;
+            }
+            HoldStill();
+            if (std::abs(speed) < kStillSpeed && gm_->ButtonKapal &&
+                gm_->ButtonKapal->activeInHierarchy()) {
+                Press(gm_->ButtonKapal);
+                ++ferries;
+                eng::Log::Info("Autopilot: the ferry sails");
+                enter(State::OnFerry);
+            }
+            return;
+        case State::TurningForward:
+        case State::TurningBack:
+            Turn(dt);
+            return;
+        case State::OnFerry:
+            // The ferry carries the bus as its child until it lands and lets it go.
+            HoldStill();
+            if ((!bus->transform().parent() && stateTime_ > 1.0f) || stateTime_ > ferryTimeout)
+                enter(State::Driving);
+            return;
+        default:
+            break;
+    }
+
+    if (gm_->Penumpang && gm_->Tanda && !servedStops_.count(gm_->Tanda->GetInstanceID())) {
+        enter(State::StoppingAtStop);
+        HoldStill();
+        return;
+    }
+    if (gm_->KapalMaju) {
+        enter(State::StoppingAtFerry);
+        HoldStill();
+        return;
+    }
+    Drive(dt);
+}
+
+bool Autopilot::PassengersSeated() const {
+    for (const ObjectRef& r : boarding_) {
+        eng::GameObject* o = r.get();
+        if (!o || !o->activeInHierarchy()) continue;  // gone into the bus
+        auto* mover = o->GetComponent<pkg::WaypointMover>();
+        if (mover && !mover->finished()) return false;
+    }
+    return true;
+}
+
+void Autopilot::CloseKerbDoor() {
+    const bool right = gm_->lajurTraffic == LajurTraffic::LajurKanan;
+    if (!(right ? gm_->rotateKanan : gm_->rotateKiri)) return;
+    // The door's own switch on the HUD, as the player closes it.
+    eng::GameObject* button = nullptr;
+    if (eng::GameObject* hud = gm_->PanelKontrol)
+        if (eng::Transform* t = hud->transform().Find(right ? "PanelPintu/TombolPintuKanan"
+                                                            : "PanelPintu/TombolPintuKiri"))
+            button = &t->gameObject();
+    if (button) Press(button);
+}
+
+float Autopilot::SteerToward(const eng::Vec3& target) const {
+    const eng::Transform& t = bus_.get()->transform();
+    const eng::Vec3 d = target - t.position();
+    const float x = glm::dot(d, t.right()), z = glm::dot(d, t.forward());
+    const float ld = std::max(1.0f, std::sqrt(x * x + z * z));
+    const float alpha = std::atan2(x, z);
+    const float wheel = glm::degrees(std::atan(2.0f * wheelbase * std::sin(alpha) / ld));
+    // The lock the vehicle gives at this speed: full at rest, less at speed.
+    const float s =
+        std::clamp(std::abs(speed) / std::max(1.0f, vehicle_->steerLimitSpeed), 0.0f, 1.0f);
+    const float lock =
+        vehicle_->maxSteerAngle + (vehicle_->highSpeedSteerAngle - vehicle_->maxSteerAngle) * s;
+    return std::clamp(wheel / std::max(1.0f, lock), -1.0f, 1.0f);
+}
+
+float Autopilot::SpeedForObstacles() {
+    redAhead = trafficAhead = false;
+    eng::GameObject* bus = bus_.get();
+    const eng::Transform& t = bus->transform();
+    const eng::Vec3 fwd = t.forward(), right = t.right();
+    const eng::Rigidbody* own = bus->GetComponent<eng::Rigidbody>();
+    float limit = cruiseSpeed;
+    for (float side : {0.0f, -1.0f, 1.0f}) {
+        const eng::Vec3 origin = t.position() + eng::Vec3(0.0f, 1.0f, 0.0f) + right * side;
+        const auto hits =
+            eng::Physics::RaycastAll(origin, fwd, rayLength, eng::Physics::kDefaultRaycastLayers,
+                                     eng::QueryTriggerInteraction::Collide);
+        for (const eng::RaycastHit& hit : hits) {
+            if (!hit.collider) continue;
+            if (own && hit.rigidbody() == own) continue;
+            if (hit.collider->gameObject().transform().IsChildOf(t)) continue;
+            const bool red = Tagged(hit, tag::LampuMerah);
+            if (red && hit.collider->gameObject().activeInHierarchy()) {
+                redAhead = true;
+                limit = std::min(limit, StoppingSpeed(hit.distance - 8.0f, comfortDecel));
+                continue;
+            }
+            if (hit.collider->isTrigger) continue;
+            if (Tagged(hit, tag::Car) || Tagged(hit, tag::Trailer)) {
+                const eng::Rigidbody* other = hit.rigidbody();
+                const float otherSpeed = other ? glm::dot(other->velocity(), fwd) : 0.0f;
+                const float room = hit.distance - followGap - 6.0f;
+                const float v = std::max(0.0f, otherSpeed) + StoppingSpeed(room, comfortDecel);
+                if (v < limit) {
+                    limit = v;
+                    trafficAhead = true;
+                }
+            }
+        }
+    }
+    return limit;
+}
+
+float Autopilot::SpeedForStops(const std::vector<eng::Vec3>& route) {
+    eng::GameObject* bus = bus_.get();
+    const eng::Transform& t = bus->transform();
+    float limit = cruiseSpeed;
+    for (eng::GameObject* sign : eng::GameObject::FindGameObjectsWithTag(tag::Penumpang)) {
+        if (!sign->activeInHierarchy() || servedStops_.count(sign->GetInstanceID())) continue;
+        const eng::Vec3 d = sign->transform().position() - t.position();
+        if (std::abs(d.y) > 4.0f) continue;  // a served sign is lowered out of reach
+        const float along = glm::dot(d, t.forward()), side = glm::dot(d, t.right());
+        if (along < -4.0f || along > kStopApproach || std::abs(side) > 9.0f) continue;
+        limit = std::min(limit, kStopCrawl + StoppingSpeed(along - 2.0f, 0.8f * comfortDecel));
+    }
+    // The finish gate is rolled through, not stopped at.
+    const float toFinish = LaneRoute::Length(route);
+    limit = std::min(limit, kFinishCrawl + StoppingSpeed(toFinish - 10.0f, comfortDecel));
+    return limit;
+}
+
+void Autopilot::SelectGear(bool reverse) {
+    auto* gear = gameObject().engine().FindObjectOfType<Transmisi>();
+    if (gear) Press(reverse ? gear->persenelengR : gear->persenelengD);
+    reverseGear_ = reverse;
+}
+
+eng::Vec3 Autopilot::RouteDirection() const {
+    const eng::Vec3 p = bus_.get()->transform().position();
+    // The route's way some metres on: the nearest node may lie just behind the bus.
+    float run = 0.0f;
+    for (size_t i = 0; i + 1 < route_.size(); ++i) {
+        eng::Vec3 d = route_[i + 1] - route_[i];
+        d.y = 0.0f;
+        run += glm::length(d);
+        if (run < 15.0f && i + 2 < route_.size()) continue;
+        eng::Vec3 to = route_[i + 1] - p;
+        to.y = 0.0f;
+        const float n = glm::length(to);
+        return n > 1e-3f ? to / n : eng::Vec3(0.0f);
+    }
+    return eng::Vec3(0.0f);
+}
+
+float Autopilot::Room(float sign) const {
+    eng::GameObject* bus = bus_.get();
+    const eng::Transform& t = bus->transform();
+    const eng::Rigidbody* own = bus->GetComponent<eng::Rigidbody>();
+    float room = 1e9f;
+    const eng::Vec3 dir = t.forward() * sign;
+    for (float height : {0.6f, 1.2f})
+        for (float side : {-1.1f, 0.0f, 1.1f}) {
+            const eng::Vec3 origin =
+                t.position() + eng::Vec3(0.0f, height, 0.0f) + t.right() * side;
+            const auto hits = eng::Physics::RaycastAll(origin, dir, busHalfLength + 10.0f,
+                                                       eng::Physics::kDefaultRaycastLayers,
+                                                       eng::QueryTriggerInteraction::Ignore);
+            for (const eng::RaycastHit& hit : hits) {
+                if (!hit.collider || (own && hit.rigidbody() == own)) continue;
+                if (hit.collider->gameObject().transform().IsChildOf(t)) continue;
+                room = std::min(room, hit.distance - busHalfLength);
+            }
+        }
+    return room;
+}
+
+void Autopilot::Turn(float dt) {
+    (void)dt;
+    eng::GameObject* bus = bus_.get();
+    const eng::Vec3 fwd = bus->transform().forward();
+    const eng::Vec3 want = RouteDirection();
+    // Across the road: to the right where traffic keeps left, to the left where it keeps right.
+    const float across = gm_->lajurTraffic == LajurTraffic::LajurKanan ? -1.0f : 1.0f;
+    if (glm::dot(eng::Vec3(fwd.x, 0.0f, fwd.z), want) > 0.85f || turnLegs_ > 24) {
+        if (reverseGear_) SelectGear(false);
+        state = State::Driving;
+        stateTime_ = 0.0f;
+        return;
+    }
+    const bool forward = state == State::TurningForward;
+    const float room = Room(forward ? 1.0f : -1.0f);
+    const bool blocked = room < turnClearance;
+    if ((blocked || stateTime_ > 15.0f) && stateTime_ > 0.5f) {
+        // Stand, then the other leg.
+        if (std::abs(speed) > kStillSpeed) {
+            HoldStill();
+            return;
+        }
+        SelectGear(forward);
+        state = forward ? State::TurningBack : State::TurningForward;
+        stateTime_ = 0.0f;
+        ++turnLegs_;
+        return;
+    }
+    const float crawl = 2.0f;
+    const float v = forward ? speed : -speed;
+    float accel = v < crawl ? 0.35f : 0.0f;
+    const float brake = v > crawl + 1.0f ? 0.3f : 0.0f;
+    if (!forward) accel = -accel;
+    GiveAmounts(accel, forward ? across : -across, brake, 0.0f);
+}
+
+void Autopilot::Drive(float dt) {
+    eng::GameObject* bus = bus_.get();
+    const eng::Transform& t = bus->transform();
+    const eng::Vec3 p = t.position();
+    const eng::Vec3* finish = nullptr;
+    eng::Vec3 finishAt;
+    if (gps_ && gps_->finishPoint) {
+        finishAt = gps_->finishPoint->transform().position();
+        finish = &finishAt;
+    }
+    route_ = LaneRoute::RouteLine(gps_, p, finish);
+    const std::vector<eng::Vec3>& route = route_;
+    distanceToGo = LaneRoute::Length(route);
+    // The route starts behind the bus (a trip back along the road): stand, then turn on the spot.
+    const eng::Vec3 want = RouteDirection();
+    const eng::Vec3 fwd = t.forward();
+    if (gps_ && gps_->waypoints && glm::dot(eng::Vec3(fwd.x, 0.0f, fwd.z), want) < -0.3f &&
+        distanceToGo > 30.0f) {
+        if (std::abs(speed) > kStillSpeed) {
+            HoldStill();
+            return;
+        }
+        eng::Log::Info("Autopilot: the route starts behind the bus; turning round");
+        ++turns;
+        turnLegs_ = 0;
+        state = State::TurningForward;
+        stateTime_ = 0.0f;
+        return;
+    }
+    laneRefresh_ -= dt;
+    if (laneRefresh_ <= 0.0f) {
+        lanes_ = gameObject().engine().FindObjectsOfType<TrafficManager>();
+        laneRefresh_ = 2.0f;
+    }
+    lane_.Build(route, lanes_, p, t.forward(), gm_->lajurTraffic, kLookAheadLength);
+
+    // Bends ahead: a speed that keeps the sideways pull comfortable.
+    float wanted = cruiseSpeed;
+    const float turn = lane_.TurnWithin(std::max(30.0f, 2.5f * std::abs(speed)));
+    if (turn > 8.0f) {
+        const float radius = 40.0f / glm::radians(turn);
+        wanted = std::min(wanted, std::max(4.0f, std::sqrt(lateralAccel * radius)));
+    }
+    wanted = std::min(wanted, SpeedForObstacles());
+    wanted = std::min(wanted, SpeedForStops(route));
+    if (route.size() < 2) wanted = 0.0f;  // no destination to drive to
+    targetSpeed = wanted;
+
+    const float lookAhead = std::clamp(5.0f + 0.7f * std::abs(speed), 7.0f, 25.0f);
+    Arrive(wanted, SteerToward(lane_.PointAhead(lookAhead)));
+}
+
+void Autopilot::Arrive(float wanted, float steer) {
+    float accel = 0.0f, brake = 0.0f;
+    const float error = wanted - speed;
+    if (speed < -0.5f) {
+        brake = 1.0f;  // rolling backward: stand first
+    } else if (wanted < 0.1f) {
+        brake = 1.0f;
+    } else if (error > 0.0f) {
+        accel = std::clamp(0.2f + 0.3f * error, 0.0f, 1.0f);
+    } else if (error < -0.7f) {
+        brake = std::clamp(-0.2f * error, 0.1f, 1.0f);
+    }
+    // Coarse steps keep the recording short and change nothing the bus can feel.
+    auto round = [](float v, float step) { return std::round(v / step) * step; };
+    GiveAmounts(round(accel, 0.05f), round(steer, 0.01f), round(brake, 0.05f), 0.0f);
+}
+
+void Autopilot::Register() {
+    eng::Reflect<Autopilot>("Autopilot")
+        .Field("engaged", &Autopilot::engaged)
+        .Field("cruiseSpeed", &Autopilot::cruiseSpeed)
+        .Field("comfortDecel", &Autopilot::comfortDecel)
+        .Field("lateralAccel", &Autopilot::lateralAccel)
+        .Field("followGap", &Autopilot::followGap)
+        .Field("rayLength", &Autopilot::rayLength)
+        .Field("wheelbase", &Autopilot::wheelbase)
+        .Field("boardingTimeout", &Autopilot::boardingTimeout)
+        .Field("ferryTimeout", &Autopilot::ferryTimeout)
+        .Field("tile", &Autopilot::tile)
+        .Field("distanceToGo", &Autopilot::distanceToGo)
+        .Field("fare", &Autopilot::fare)
+        .Field("targetSpeed", &Autopilot::targetSpeed)
+        .Field("speed", &Autopilot::speed)
+        .Field("redAhead", &Autopilot::redAhead)
+        .Field("trafficAhead", &Autopilot::trafficAhead)
+        .Field("stopsBoarded", &Autopilot::stopsBoarded)
+        .Field("mapChanges", &Autopilot::mapChanges)
+        .Field("ferries", &Autopilot::ferries)
+        .Field("turns", &Autopilot::turns)
+        .Field("turnClearance", &Autopilot::turnClearance)
+        .Field("busHalfLength", &Autopilot::busHalfLength)
+        .Field("finished", &Autopilot::finished)
+        .Method("Engage", &Autopilot::Engage)
+        .Method("Disengage", &Autopilot::Disengage);
+}
+
+}  // namespace trayek

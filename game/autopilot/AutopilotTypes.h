@@ -1,0 +1,8 @@
+// The list of autopilot component types.
+#pragma once
+
+namespace trayek {
+
+void RegisterAutopilotTypes();
+
+}  // namespace trayek
