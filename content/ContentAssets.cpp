@@ -8,6 +8,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "content/crossings/CrossingAssets.h"
 #include "content/hud/HudArt.h"
 #include "content/play/AmbienceAssets.h"
 #include "engine/animation/AnimationClip.h"
@@ -271,6 +272,7 @@ void RegisterContentAssets(eng::Engine& engine) {
     eng::AssetLibrary& lib = engine.assets();
     AddMeshes(lib);
     RegisterAmbienceAssets(lib);
+    RegisterCrossingAssets(lib);
     AddMaterials(lib);
     AddViewTargets(lib);
     AddWalkerClips(lib);

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "content/ModelKit.h"
+#include "content/crossings/Crossings.h"
+#include "content/world/WorldPlan.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/TextMesh.h"
@@ -82,6 +84,7 @@ void BuildTerrainTile(ModelKit& kit, int n) {
     names->textCurrent = label("KotaIni", 1.0f);
     names->textNext = label("KotaBerikut", 0.0f);
     names->beforeNext = label("KotaSebelum", -1.0f);
+    BuildCrossings(kit, WorldPlan::Built(), n);
 }
 
 }  // namespace trayek::content

@@ -12,6 +12,7 @@
 #include "game/GameTypes.h"
 #include "game/common/Cities.h"
 #include "game/common/Keuangan.h"
+#include "game/common/SceneNames.h"
 #include "game/common/SettingsKeys.h"
 #include "game/common/Tags.h"
 #include "game/input/GameInput.h"
@@ -98,6 +99,15 @@ bool DrivingContentTest::StepUntil(const std::function<bool()>& done, float seco
         Step();
     }
     return done();
+}
+
+bool DrivingContentTest::LoadTile(int n) {
+    auto* scenes = engine().GetSystem<eng::SceneManager>();
+    const std::string name = SceneNames::Terrain(n);
+    if (eng::SceneManager::GetSceneByName(name)) return true;
+    if (!scenes->LoadNow(name, eng::LoadSceneMode::Additive)) return false;
+    Step();
+    return true;
 }
 
 std::vector<std::string> DrivingContentTest::Errors() {

@@ -45,6 +45,8 @@ class DrivingContentTest : public ::testing::Test {
     void Step(int frames = 1);
     /// Steps until `done` holds, at most `seconds`; false if it never did.
     bool StepUntil(const std::function<bool()>& done, float seconds);
+    /// Loads "Terrain n" beside "Play" unless the trip has loaded it already.
+    bool LoadTile(int n);
     /// Error lines logged since the test began.
     std::vector<std::string> Errors();
 
