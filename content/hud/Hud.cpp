@@ -82,6 +82,7 @@ HudBuilt BuildHud(ModelKit& kit, GameManager& trip, const HudTargets& targets) {
     eng::GameObject* looks = BuildContextButtons(c, controls);
     BuildMinimap(c, canvas, looks);
     BuildDialogs(c, canvas);
+    BuildAdverts(c);
     BuildOverlays(c);
     return {canvas, looks, ui.ok()};
 }

@@ -1,5 +1,6 @@
-// The two dialogs of a trip, and the overlays above the HUD: the loading screen shown while a
-// terrain tile loads and the black screen fade (which never catches a pointer).
+// The dialogs of a trip, and the overlays above the HUD: the loading screen shown while a
+// terrain tile loads and the black screen fade (which never catches a pointer); the map-change
+// dialog and the loading screen come after the fade to black, so they stand above it.
 #include "content/hud/HudArt.h"
 #include "content/hud/HudParts.h"
 #include "engine/core/GameObject.h"
@@ -13,6 +14,8 @@ namespace trayek::content::hud {
 namespace {
 
 constexpr eng::Vec2 kDialogSize{600, 340};
+constexpr int kFadeOrder = 20;
+constexpr int kAboveFade = kFadeOrder + 1;
 
 eng::GameObject* Dialog(HudContext& c, const std::string& name, eng::GameObject* canvas,
                         const std::string& title, const std::string& message) {
@@ -63,7 +66,10 @@ void BuildDialogs(HudContext& c, eng::GameObject* canvas) {
                "Tutup", {ui.Call(tripObject, "GameManager", "TombolTutupShop")});
     trip.Shop = shop;
 
-    eng::GameObject* next = Dialog(c, "PanelLoadingMap", canvas, "Wilayah Berikutnya",
+    // The map change fades the screen to black before this dialog opens, so it has a canvas of
+    // its own above the fade.
+    eng::GameObject* mapCanvas = ui.Canvas("CanvasPeta", kAboveFade);
+    eng::GameObject* next = Dialog(c, "PanelLoadingMap", mapCanvas, "Wilayah Berikutnya",
                                    "Bus sampai di batas peta. Lanjutkan ke peta berikutnya?");
     WideButton(c, "TombolNextMap", next, {{0.5f, 0.0f}, {0, 34}, {300, 68}}, style::kGo, "Lanjut",
                {ui.Call(tripObject, "GameManager", "TombolNextMap")});
@@ -76,7 +82,8 @@ void BuildOverlays(HudContext& c) {
 
     // Hidden at the start: the driving scene has no terrain tiles yet, and the trip controller
     // hides the overlay only once a tile has loaded.
-    eng::GameObject* loading = ui.Canvas("CanvasLoading", 10);
+    // Shown while a tile loads behind the black screen: above the fade too.
+    eng::GameObject* loading = ui.Canvas("CanvasLoading", kAboveFade + 1);
     ui.Image(ui.Stretch("Latar", loading), nullptr, {0.04f, 0.06f, 0.09f, 1.0f});
     ui.Label("Judul", loading, {{0.5f, 0.5f}, {0, 60}, {800, 60}}, "Memuat peta...", 40,
              eng::Color(1.0f));
@@ -92,7 +99,7 @@ void BuildOverlays(HudContext& c) {
     trip.CanvasLoading = loading;
 
     // Black and opaque at first: the trip controller uncovers the view on its first frame.
-    eng::GameObject* fade = ui.Canvas("CanvasFade", 20);
+    eng::GameObject* fade = ui.Canvas("CanvasFade", kFadeOrder);
     eng::UiImage* screen =
         ui.Image(ui.Stretch("ScreenFade", fade), nullptr, {0.0f, 0.0f, 0.0f, 1.0f});
     screen->raycastTarget = false;

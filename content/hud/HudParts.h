@@ -66,6 +66,8 @@ eng::GameObject* BuildDashboard(HudContext& c, eng::GameObject* controls);
 eng::GameObject* BuildContextButtons(HudContext& c, eng::GameObject* controls);
 /// The minimap above the bus, on the canvas, and the two mirror views in the driver's view group.
 void BuildMinimap(HudContext& c, eng::GameObject* canvas, eng::GameObject* driverView);
+/// The native advert card under the map-change dialog and the dialog's support-us video button.
+void BuildAdverts(HudContext& c);
 /// The finish and map-change dialogs.
 void BuildDialogs(HudContext& c, eng::GameObject* canvas);
 /// The loading overlay and the screen fade, each a canvas of its own above the HUD.
