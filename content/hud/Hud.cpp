@@ -84,6 +84,7 @@ HudBuilt BuildHud(ModelKit& kit, GameManager& trip, const HudTargets& targets) {
     BuildDialogs(c, canvas);
     BuildAdverts(c);
     BuildOverlays(c);
+    BuildPause(c);
     return {canvas, looks, ui.ok()};
 }
 

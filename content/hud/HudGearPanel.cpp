@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "game/common/WarnaAman.h"
 #include "game/input/Transmisi.h"
 
 namespace trayek::content::hud {
@@ -20,6 +21,7 @@ eng::GameObject* Warning(HudContext& c, const std::string& name, eng::GameObject
                          const std::string& text) {
     eng::GameObject* w = c.ui.Rect(name, controls, {{0.5f, 0.5f}, {0, y}, {560, 52}});
     c.ui.Image(w, art::ButtonWide, style::kStop)->raycastTarget = false;
+    w->AddComponent<WarnaAman>()->peran = PaletteRole::Warning;  // colour-blind players' red
     c.ui.Label("Teks", w, {{0.5f, 0.5f}, {0, 0}, {540, 52}}, text, 20);
     w->SetActive(false);
     return w;

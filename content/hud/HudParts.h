@@ -72,5 +72,7 @@ void BuildAdverts(HudContext& c);
 void BuildDialogs(HudContext& c, eng::GameObject* canvas);
 /// The loading overlay and the screen fade, each a canvas of its own above the HUD.
 void BuildOverlays(HudContext& c);
+/// The pause button, the pause panel with its controls page, and the help overlay.
+void BuildPause(HudContext& c);
 
 }  // namespace trayek::content::hud

@@ -76,6 +76,7 @@ void BuildChoices(MenuContext& c) {
              "Memori perangkat (MB)", 20, look::kCaption);
     memori->memoriText = ui.Label("TeksMemori", menu.PanelGraphic,
                                   {{0.5f, 0.5f}, {0, -70}, {300, 34}}, "", 26, look::kText);
+    BuildDisplaySettings(c, menu.PanelGraphic);
 
     menu.PanelControl = ChoicePanel(c, "PanelControl", "Kemudi",
                                     {{"KemudiSetir", "Setir", c.Menu("KontrolSetir"),

@@ -57,6 +57,8 @@ void BuildGarage(MenuContext& c);
 void BuildTrip(MenuContext& c);
 /// The graphics, steering and traffic panels.
 void BuildChoices(MenuContext& c);
+/// The UI size and colour-blind rows of the graphics panel.
+void BuildDisplaySettings(MenuContext& c, eng::GameObject* panel);
 /// The shop (money short) and the reset confirmation.
 void BuildDialogs(MenuContext& c);
 

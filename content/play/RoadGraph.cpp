@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
+#include "game/common/WarnaAman.h"
 #include "game/gps/Pathnet.h"
 #include "game/gps/PathnetConnection.h"
 #include "game/gps/PathnetGPS.h"
@@ -45,6 +46,7 @@ void BuildRoadGraph(ModelKit& kit, const DrivingSceneLayout& layout) {
     line->startColor = line->endColor = eng::Color(1.0f, 0.85f, 0.1f, 1.0f);
     line->SetSharedMaterial(kit.Get<eng::Material>(asset::LampYellow));
     gps->AddComponent<PathnetGPS>();
+    gps->AddComponent<WarnaAman>()->peran = PaletteRole::GpsLine;  // for colour-blind players
 }
 
 }  // namespace trayek::content

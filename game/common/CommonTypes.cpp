@@ -3,12 +3,14 @@
 
 #include "game/common/Keuangan.h"
 #include "game/common/SndPlayer.h"
+#include "game/common/WarnaAman.h"
 
 namespace trayek {
 
 void RegisterCommonTypes() {
     SndPlayer::Register();
     Keuangan::Register();
+    WarnaAman::Register();
 }
 
 }  // namespace trayek

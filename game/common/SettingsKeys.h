@@ -53,6 +53,16 @@ class SettingsKeys {
     /// string, default "": "Kota" + n, the display name of city n.
     static std::string Kota(int city);
 
+    // ---- display ----
+    /// float, presence-tested; absent means 1 (100 %): the size of the whole UI, held within
+    /// kMinSkalaUI..kMaxSkalaUI, changed in steps of kSkalaUIStep.
+    static constexpr const char* SkalaUI = "SkalaUI";
+    static constexpr float kDefaultSkalaUI = 1.0f, kMinSkalaUI = 0.8f, kMaxSkalaUI = 1.5f;
+    static constexpr float kSkalaUIStep = 0.1f;
+    /// int, default 0; 1 shows the GPS line, the traffic lights and the HUD's signal and warning
+    /// lamps in colours that stay apart for colour-blind players.
+    static constexpr const char* ButaWarna = "ButaWarna";
+
     // ---- tuning, per bus (float, default 0) ----
     static std::string CamberFL(int index);
     static std::string CamberFR(int index);

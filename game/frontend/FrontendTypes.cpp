@@ -10,6 +10,7 @@
 #include "game/frontend/MapManager.h"
 #include "game/frontend/MemoriManager.h"
 #include "game/frontend/MenuManager.h"
+#include "game/frontend/PengaturanTampilan.h"
 #include "game/frontend/SceneLoader.h"
 #include "game/frontend/TandaPilihan.h"
 #include "game/frontend/VehicleCamber.h"
@@ -22,6 +23,7 @@ namespace trayek {
 
 void RegisterFrontendTypes() {
     VehicleLamp::Register();
+    PengaturanTampilan::Register();
     VehicleDoors::Register();
     VehicleWiper::Register();
     VehicleView::Register();

@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiImage.h"
+#include "game/common/ColourPalette.h"
 #include "game/common/SndPlayer.h"
 #include "game/trip/ColorImg.h"
 #include "game/trip/GameManager.h"
@@ -174,7 +175,8 @@ void GameManager::TombolLampuHazard() {
 eng::Routine GameManager::BlinkIndicators(std::vector<eng::UiImage * GameManager::*> images,
                                           bool GameManager::*flag) {
     while (this->*flag) {
-        for (auto image : images) Paint(this->*image, yellowColor);
+        for (auto image : images)
+            Paint(this->*image, ColourPalette::Show(PaletteRole::Indicator, yellowColor));
         co_await eng::WaitSeconds(kBlinkHalfPeriod);
         for (auto image : images) Paint(this->*image, originalColor);
         co_await eng::WaitSeconds(kBlinkHalfPeriod);

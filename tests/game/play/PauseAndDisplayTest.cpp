@@ -1,0 +1,213 @@
+// The pause panel, the UI size and the colour-blind colours of the built driving scene, worked
+// through their buttons: pausing stops game time (the bus, the physics and the routines waiting
+// on game time) while the panel keeps answering; the UI size is stored, applied to every canvas
+// and applied again at the next start; the safe colours reach the GPS line, the HUD's warnings
+// and the turn-signal blink, and go back when switched off.
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiSystem.h"
+#include "game/common/ColourPalette.h"
+#include "game/common/SettingsKeys.h"
+#include "game/common/Tags.h"
+#include "game/common/WarnaAman.h"
+#include "game/input/ControlBindings.h"
+#include "game/input/GameInput.h"
+#include "game/input/MenuJeda.h"
+#include "game/trip/GameManager.h"
+#include "tests/game/play/PlayFixture.h"
+
+namespace trayek::testing {
+namespace {
+
+const std::string kPanel = "CanvasJeda/PanelJeda";
+const std::string kMain = kPanel + "/HalamanUtama";
+
+class PauseAndDisplayTest : public PlaySceneTest {
+  protected:
+    void Press(const std::string& path) {
+        eng::GameObject* o = At(path);
+        ASSERT_NE(o, nullptr) << path;
+        ASSERT_TRUE(o->activeInHierarchy()) << path;
+        o->GetComponent<eng::Button>()->Press();
+        Step();
+    }
+    MenuJeda& pause() { return *At("CanvasJeda")->GetComponent<MenuJeda>(); }
+    eng::Transform& bus() { return engine().FindWithTag(tag::Player)->transform(); }
+    float Width(const std::string& path) {
+        const auto corners = At(path)->GetComponent<eng::RectTransform>()->GetWorldCorners();
+        return corners[2].x - corners[0].x;
+    }
+};
+
+TEST_F(PauseAndDisplayTest, PausingStopsGameTimeTheBusAndTheRoutinesWhileThePanelWorks) {
+    ASSERT_TRUE(Start());
+    Step(10);
+    Press(kControls + "/PanelTransmisi/TombolD");
+    GameInput::accelAmount = 1.0f;  // the gas pedal held down
+    Step(120);
+    Press(kControls + "/PanelSaklar/TombolRetingKiri");
+    ASSERT_TRUE(trip->isKiri);
+
+    Press("CanvasHUD/PanelTopMenu/TombolJeda");
+    ASSERT_TRUE(pause().paused());
+    EXPECT_TRUE(At(kPanel)->activeInHierarchy());
+    EXPECT_EQ(eng::Time::timeScale(), 0.0f);
+    GameInput::accelAmount = 1.0f;  // still held down
+    const eng::Vec3 at = bus().position();
+    const double time = engine().time().time;
+    const eng::Color blink = trip->IndRetingKiri->color;
+    for (int i = 0; i < 90; ++i) {
+        Step();
+        ASSERT_EQ(trip->IndRetingKiri->color, blink) << "the blink routine ran on frame " << i;
+    }
+    EXPECT_EQ(bus().position(), at);
+    EXPECT_EQ(engine().time().time, time);
+
+    // The panel still answers: its pages, the help overlay.
+    Press(kMain + "/TombolKontrol");
+    EXPECT_TRUE(At(kPanel + "/HalamanKontrol")->activeInHierarchy());
+    EXPECT_FALSE(At(kMain)->activeInHierarchy());
+    const std::string rows = kPanel + "/HalamanKontrol/DaftarKontrol";
+    EXPECT_EQ(At(rows)->transform().childCount(),
+              static_cast<int>(ControlBindings::Current().actions().size()));
+    EXPECT_EQ(At(rows + "/Baris0/Kunci")->GetComponent<eng::Text>()->text,
+              ControlBindings::Current().Describe("throttle"));
+    Press(kPanel + "/HalamanKontrol/TombolKembali");
+    Press(kMain + "/TombolBantuan");
+    EXPECT_TRUE(At("CanvasJeda/PanelBantuan")->activeInHierarchy());
+    EXPECT_EQ(At("CanvasJeda/PanelBantuan/TeksBantuan")->GetComponent<eng::Text>()->text,
+              ControlBindings::Current().HelpText());
+    Press("CanvasJeda/PanelBantuan/TombolTutupBantuan");
+
+    Press(kMain + "/TombolLanjut");
+    EXPECT_FALSE(pause().paused());
+    EXPECT_FALSE(At(kPanel)->activeInHierarchy());
+    EXPECT_EQ(eng::Time::timeScale(), 1.0f);
+    GameInput::accelAmount = 1.0f;
+    Step(30);
+    EXPECT_GT(glm::distance(bus().position(), at), 0.1f);
+    EXPECT_GT(engine().time().time, time);
+}
+
+TEST_F(PauseAndDisplayTest, ThePanelGoingAwayWhilePausedLetsTimeRunAgain) {
+    ASSERT_TRUE(Start());
+    Step(5);
+    Press("CanvasHUD/PanelTopMenu/TombolJeda");
+    ASSERT_EQ(eng::Time::timeScale(), 0.0f);
+    At("CanvasJeda")->SetActive(false);  // as when its scene is unloaded
+    EXPECT_EQ(eng::Time::timeScale(), 1.0f);
+    EXPECT_EQ(MenuJeda::Active(), nullptr);
+}
+
+TEST_F(PauseAndDisplayTest, TheUiSizeIsStoredAppliedToEveryCanvasAndKeptWithinItsLimits) {
+    ASSERT_TRUE(Start());
+    Step(5);
+    const std::string pedal = kControls + "/PanelTransmisi/TombolD";
+    const float before = Width(pedal);
+    auto* ui = engine().GetSystem<eng::UiSystem>();
+    EXPECT_EQ(ui->userScale(), 1.0f);
+    Press("CanvasHUD/PanelTopMenu/TombolJeda");
+    Press(kMain + "/TombolSkalaNaik");
+    Press(kMain + "/TombolSkalaNaik");
+    Press(kMain + "/TombolSkalaNaik");
+    EXPECT_FLOAT_EQ(eng::PlayerPrefs::GetFloat(SettingsKeys::SkalaUI), 1.3f);
+    EXPECT_FLOAT_EQ(ui->userScale(), 1.3f);
+    EXPECT_EQ(At(kMain + "/TeksSkala")->GetComponent<eng::Text>()->text, "Ukuran UI 130%");
+    for (const char* root : {"CanvasHUD", "CanvasJeda", "CanvasLoading", "CanvasFade"}) {
+        const auto* canvas = At(root)->GetComponent<eng::Canvas>();
+        EXPECT_FLOAT_EQ(canvas->scale(), 1.3f * canvas->ScreenScaleFor(canvas->screenSize()))
+            << root;
+    }
+    EXPECT_NEAR(Width(pedal), 1.3f * before, 0.01f * before);
+    for (int i = 0; i < 12; ++i) Press(kMain + "/TombolSkalaNaik");
+    EXPECT_FLOAT_EQ(eng::PlayerPrefs::GetFloat(SettingsKeys::SkalaUI), 1.5f);
+    for (int i = 0; i < 12; ++i) Press(kMain + "/TombolSkalaTurun");
+    EXPECT_FLOAT_EQ(eng::PlayerPrefs::GetFloat(SettingsKeys::SkalaUI), 0.8f);
+    Press(kMain + "/TombolSkalaNaik");
+
+    // The next run starts at the stored size, before anything is pressed.
+    runtime.reset();
+    ASSERT_TRUE(Start());
+    EXPECT_FLOAT_EQ(engine().GetSystem<eng::UiSystem>()->userScale(), 0.9f);
+    EXPECT_NEAR(Width(pedal), 0.9f * before, 0.01f * before);
+}
+
+TEST_F(PauseAndDisplayTest, TheMenusGraphicsPanelChangesTheSameSettings) {
+    ASSERT_TRUE(StartFresh("Menu"));
+    Step(2);
+    eng::GameObject* tab = engine().FindObject("TombolGrafik");
+    ASSERT_NE(tab, nullptr);
+    tab->GetComponent<eng::Button>()->Press();
+    Step();
+    const std::string row = "CanvasMenu/PanelGraphic/PanelTampilan";
+    Press(row + "/TombolSkalaNaik");
+    Press(row + "/TombolSkalaNaik");
+    EXPECT_FLOAT_EQ(eng::PlayerPrefs::GetFloat(SettingsKeys::SkalaUI), 1.2f);
+    EXPECT_FLOAT_EQ(engine().GetSystem<eng::UiSystem>()->userScale(), 1.2f);
+    EXPECT_EQ(At(row + "/TeksSkala")->GetComponent<eng::Text>()->text, "Ukuran UI 120%");
+    Press(row + "/TombolButaWarna");
+    EXPECT_TRUE(ColourPalette::SafeChosen());
+    EXPECT_EQ(At(row + "/TombolButaWarna/Teks")->GetComponent<eng::Text>()->text,
+              "Warna aman buta warna: Nyala");
+}
+
+TEST_F(PauseAndDisplayTest, AStoredSizeOutsideTheLimitsIsHeldToThem) {
+    ASSERT_TRUE(Start());
+    eng::PlayerPrefs::SetFloat(SettingsKeys::SkalaUI, 9.0f);
+    runtime.reset();
+    ASSERT_TRUE(Start());
+    EXPECT_FLOAT_EQ(engine().GetSystem<eng::UiSystem>()->userScale(), SettingsKeys::kMaxSkalaUI);
+}
+
+TEST_F(PauseAndDisplayTest, TheSafeColoursReachTheRouteTheWarningsAndTheSignalAndGoBack) {
+    ASSERT_TRUE(Start());
+    Step(5);
+    const Palette& safe = ColourPalette::Safe();
+    auto* line = engine().FindObject("PathnetGPS")->GetComponent<eng::LineRenderer>();
+    auto* warning = At(kControls + "/PeringatanGigi")->GetComponent<eng::UiImage>();
+    const eng::Color lineBefore = line->startColor, warningBefore = warning->color;
+    EXPECT_NE(lineBefore, safe.gpsLine);
+
+    Press("CanvasHUD/PanelTopMenu/TombolJeda");
+    Press(kMain + "/TombolButaWarna");
+    EXPECT_EQ(eng::PlayerPrefs::GetInt(SettingsKeys::ButaWarna), 1);
+    EXPECT_EQ(At(kMain + "/TombolButaWarna/Teks")->GetComponent<eng::Text>()->text,
+              "Warna aman buta warna: Nyala");
+    Press(kMain + "/TombolLanjut");
+    EXPECT_EQ(line->startColor, safe.gpsLine);
+    EXPECT_EQ(line->endColor, safe.gpsLine);
+    At(kControls + "/PeringatanGigi")->SetActive(true);
+    Step();
+    EXPECT_EQ(warning->color, safe.warning);
+    Press(kControls + "/PanelSaklar/TombolRetingKiri");
+    const eng::Color idle = trip->originalColor;
+    bool sawSafeBlink = false;
+    for (int i = 0; i < 60 && !sawSafeBlink; ++i) {
+        Step();
+        sawSafeBlink = trip->IndRetingKiri->color == safe.indicator;
+        ASSERT_NE(trip->IndRetingKiri->color, trip->yellowColor);
+    }
+    EXPECT_TRUE(sawSafeBlink);
+    Press(kControls + "/PanelSaklar/TombolRetingKiri");
+
+    Press("CanvasHUD/PanelTopMenu/TombolJeda");
+    Press(kMain + "/TombolButaWarna");
+    Press(kMain + "/TombolLanjut");
+    EXPECT_EQ(line->startColor, lineBefore);
+    EXPECT_EQ(warning->color, warningBefore);
+    Step(30);
+    EXPECT_EQ(trip->IndRetingKiri->color, idle);
+}
+
+}  // namespace
+}  // namespace trayek::testing
