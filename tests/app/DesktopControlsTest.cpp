@@ -179,5 +179,22 @@ TEST_F(DesktopControlsTest, ThePauseKeyStopsGameTimeAndTheControlsPageTakesTheNe
     EXPECT_EQ(trip->horns, 1);
 }
 
+TEST_F(DesktopControlsTest, F1ShowsAndHidesTheHelpWithoutStoppingTime) {
+    auto* pause = engine->CreateObject("Jeda")->AddComponent<MenuJeda>();
+    pause->panelBantuan = engine->CreateObject("PanelBantuan");
+    pause->panelBantuan->SetActive(false);  // as the built scene has it
+    Frame();
+    ASSERT_FALSE(pause->panelBantuan->activeSelf());
+    input().SetKey(eng::key::F1, true);
+    Frame();
+    input().SetKey(eng::key::F1, false);
+    EXPECT_TRUE(pause->panelBantuan->activeSelf());
+    EXPECT_FALSE(pause->paused());
+    EXPECT_EQ(engine->time().timeScale, 1.0f);
+    input().SetKey(eng::key::F1, true);
+    Frame();
+    EXPECT_FALSE(pause->panelBantuan->activeSelf());
+}
+
 }  // namespace
 }  // namespace trayek::testing

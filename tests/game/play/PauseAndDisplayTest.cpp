@@ -3,6 +3,9 @@
 // on game time) while the panel keeps answering; the UI size is stored, applied to every canvas
 // and applied again at the next start; the safe colours reach the GPS line, the HUD's warnings
 // and the turn-signal blink, and go back when switched off.
+#include <algorithm>
+
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -62,7 +65,8 @@ TEST_F(PauseAndDisplayTest, PausingStopsGameTimeTheBusAndTheRoutinesWhileThePane
     ASSERT_TRUE(pause().paused());
     EXPECT_TRUE(At(kPanel)->activeInHierarchy());
     EXPECT_EQ(eng::Time::timeScale(), 0.0f);
-    GameInput::accelAmount = 1.0f;  // still held down
+    EXPECT_EQ(engine().GetSystem<eng::AudioSystem>()->masterVolume(), 0.0f);  // the world is silent
+    GameInput::accelAmount = 1.0f;                                            // still held down
     const eng::Vec3 at = bus().position();
     const double time = engine().time().time;
     const eng::Color blink = trip->IndRetingKiri->color;
@@ -82,6 +86,24 @@ TEST_F(PauseAndDisplayTest, PausingStopsGameTimeTheBusAndTheRoutinesWhileThePane
               static_cast<int>(ControlBindings::Current().actions().size()));
     EXPECT_EQ(At(rows + "/Baris0/Kunci")->GetComponent<eng::Text>()->text,
               ControlBindings::Current().Describe("throttle"));
+    // Rebinding from the page: the row of the horn, then the new key.
+    const auto& actions = ControlBindings::Current().actions();
+    const size_t horn =
+        static_cast<size_t>(std::find_if(actions.begin(), actions.end(),
+                                         [](const ControlAction& a) { return a.id == "horn"; }) -
+                            actions.begin());
+    Press(rows + "/Baris" + std::to_string(horn));
+    EXPECT_NE(
+        At(kPanel + "/HalamanKontrol/TeksStatus")->GetComponent<eng::Text>()->text.find("Klakson"),
+        std::string::npos);
+    engine().input().SetKey('h', true);
+    Step();
+    engine().input().SetKey('h', false);
+    EXPECT_EQ(
+        At(rows + "/Baris" + std::to_string(horn) + "/Kunci")->GetComponent<eng::Text>()->text,
+        "H, Pad Y");
+    Press(kPanel + "/HalamanKontrol/TombolReset");
+    EXPECT_EQ(ControlBindings::Current().Describe("horn"), "K, Pad Y");
     Press(kPanel + "/HalamanKontrol/TombolKembali");
     Press(kMain + "/TombolBantuan");
     EXPECT_TRUE(At("CanvasJeda/PanelBantuan")->activeInHierarchy());
@@ -93,6 +115,7 @@ TEST_F(PauseAndDisplayTest, PausingStopsGameTimeTheBusAndTheRoutinesWhileThePane
     EXPECT_FALSE(pause().paused());
     EXPECT_FALSE(At(kPanel)->activeInHierarchy());
     EXPECT_EQ(eng::Time::timeScale(), 1.0f);
+    EXPECT_EQ(engine().GetSystem<eng::AudioSystem>()->masterVolume(), 1.0f);
     GameInput::accelAmount = 1.0f;
     Step(30);
     EXPECT_GT(glm::distance(bus().position(), at), 0.1f);
