@@ -1,7 +1,8 @@
-// Settings store costs: a read that finds its key, a read that misses, and a write-through. The
-// write-through is also timed one write at a time, because a frame feels the slowest write, not
-// the average one.
+// Settings store costs: a read that finds its key, a read that misses, and a write (into the
+// store's change log, which its thread copies into SQLite). Writes are also timed one at a time,
+// because a frame feels the slowest write, not the average one.
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -76,7 +77,7 @@ void BM_HasKey(benchmark::State& state) {
 }
 BENCHMARK(BM_HasKey);
 
-// One money change: saved to the file before the call returns.
+// One money change: in the change log before the call returns, so that a kill keeps it.
 void BM_WriteIntToFile(benchmark::State& state) {
     TempStore t;
     int32_t coins = 0;
@@ -92,7 +93,8 @@ void BM_WriteStringToFile(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteStringToFile);
 
-// 100,000 money changes, each timed on its own: the median, the rare slow ones and the slowest.
+// 100,000 money changes, each timed on its own: the median, the rare slow ones and the slowest,
+// with the machine's load (one-minute average) beside them.
 void BM_EveryWriteTimed(benchmark::State& state) {
     const size_t writes = static_cast<size_t>(state.range(0));
     std::vector<double> micros(writes);
@@ -113,6 +115,8 @@ void BM_EveryWriteTimed(benchmark::State& state) {
     state.counters["p99_us"] = at(0.99);
     state.counters["p999_us"] = at(0.999);
     state.counters["max_us"] = micros.back();
+    double load = 0.0;
+    if (getloadavg(&load, 1) == 1) state.counters["load1"] = load;
 }
 BENCHMARK(BM_EveryWriteTimed)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -1,4 +1,5 @@
-// The in-memory map serves every read; the file only ever sees writes, one statement each.
+// The in-memory map serves every read, so reads see every change at once, whether or not the
+// store's thread has copied it into the file yet; the change log and the file only see writes.
 #include "engine/store/SettingsStore.h"
 
 #include <fmt/format.h>
@@ -11,7 +12,9 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/store/detail/IntentLog.h"
 #include "engine/store/detail/SettingsFile.h"
+#include "engine/store/detail/StoreWriter.h"
 
 namespace eng {
 namespace {
@@ -33,6 +36,7 @@ SettingsStore::~SettingsStore() {
 }
 
 void SettingsStore::Forget() {
+    writer_.reset();
     file_.reset();
     values_.clear();
     readOnly_ = false;
@@ -50,9 +54,80 @@ bool SettingsStore::Open(const std::string& path) {
         return false;
     }
     std::vector<SettingsFile::Row> rows;
-    file_ = SettingsFile::Open(path, rows, readOnly_);
+    std::unique_ptr<SettingsFile> file = SettingsFile::Open(path, rows, readOnly_);
     for (auto& [key, value] : rows) values_.insert_or_assign(std::move(key), std::move(value));
-    return file_ != nullptr;
+    if (!file) {
+        if (readOnly_) ReadPendingChanges(path);
+        return false;
+    }
+    IntentLog::Opening log = IntentLog::Open(path);
+    if (log.busy) {
+        // Its changes reach the file through its own log; ours go straight in, as they must not
+        // be mixed into a log that game replays.
+        Log::Info(fmt::format(
+            "settings store: another running game is saving '{}'; this one saves each change "
+            "directly",
+            path));
+        file_ = std::move(file);
+        return true;
+    }
+    if (!log.log) {
+        readOnly_ = true;
+        ReadPendingChanges(path);
+        Log::Error(fmt::format(
+            "settings store: cannot write '{}' ({}); its settings are read, but changes are kept "
+            "only until the game closes",
+            path, log.error));
+        return false;
+    }
+    // Changes a stopped game left in the log go into the file before anything else; should that
+    // fail (a full disk), they stay in the log for the store's thread to save.
+    ApplyToValues(log.pending);
+    if (std::string error = file->SyncEveryCommit(); !error.empty())
+        Log::Warning(fmt::format(
+            "settings store: '{}' cannot make its commits wait for the disk ({}); a power cut may "
+            "lose more of the last changes",
+            path, error));
+    if (!log.pending.empty() && file->Apply(log.pending).empty()) {
+        if (std::string error = log.log->Clear(); !error.empty()) {
+            Log::Error(fmt::format(
+                "settings store: cannot write '{}' ({}); its settings are read, but changes are "
+                "kept only until the game closes",
+                path, error));
+            readOnly_ = true;
+            return false;
+        }
+    }
+    writer_ = std::make_unique<StoreWriter>(std::move(file), std::move(log.log));
+    return true;
+}
+
+void SettingsStore::ApplyToValues(const std::vector<IntentRecord>& records) {
+    for (const IntentRecord& r : records) {
+        switch (r.op) {
+            case IntentRecord::Op::Set:
+                values_.insert_or_assign(r.key, r.value);
+                break;
+            case IntentRecord::Op::Delete:
+                if (auto it = values_.find(r.key); it != values_.end()) values_.erase(it);
+                break;
+            case IntentRecord::Op::DeleteAll:
+                values_.clear();
+                break;
+        }
+    }
+}
+
+void SettingsStore::ReadPendingChanges(const std::string& path) {
+    std::vector<IntentRecord> pending;
+    if (std::string error = IntentLog::Read(path, pending); !error.empty()) {
+        Log::Error(fmt::format(
+            "settings store: cannot read the change log of '{}' ({}); its latest changes may be "
+            "missing",
+            path, error));
+        return;
+    }
+    ApplyToValues(pending);
 }
 
 bool SettingsStore::OpenReadOnly(const std::string& path) {
@@ -67,14 +142,17 @@ bool SettingsStore::OpenReadOnly(const std::string& path) {
     }
     readOnly_ = true;
     for (auto& [key, value] : rows) values_.insert_or_assign(std::move(key), std::move(value));
+    ReadPendingChanges(path);
     return true;
 }
 
 void SettingsStore::Close() {
-    if (file_ && unsavedCount() > 0 && !SaveUnsaved())
+    if (persistent() && unsavedCount() > 0 && !SaveUnsaved())
         Log::Error(fmt::format(
             "settings store: {} could not be saved in '{}' and will be lost when the game closes",
-            Changes(unsavedCount()), file_->path()));
+            Changes(unsavedCount()), path()));
+    if (writer_) writer_->Finish();
+    writer_.reset();
     file_.reset();
     unsaved_.clear();
     unsavedDeleteAll_ = false;
@@ -83,6 +161,7 @@ void SettingsStore::Close() {
 
 const std::string& SettingsStore::path() const {
     static const std::string none;
+    if (writer_) return writer_->path();
     return file_ ? file_->path() : none;
 }
 
@@ -130,11 +209,16 @@ void SettingsStore::Set(std::string_view key, SettingValue value) {
 
 std::string SettingsStore::WriteThrough(std::string_view key) {
     auto it = values_.find(key);
+    if (writer_) return it == values_.end() ? writer_->Delete(key) : writer_->Set(key, it->second);
     return it == values_.end() ? file_->Delete(key) : file_->Write(key, it->second);
 }
 
+std::string SettingsStore::DeleteAllThrough() {
+    return writer_ ? writer_->DeleteAll() : file_->DeleteAll();
+}
+
 void SettingsStore::Save(std::string_view key) {
-    if (!file_) return;
+    if (!persistent()) return;
     if (unsavedCount() > 0 && !SaveUnsaved()) {
         unsaved_.emplace(key);
         return;
@@ -150,7 +234,7 @@ void SettingsStore::Save(std::string_view key) {
 bool SettingsStore::SaveUnsaved() {
     const size_t waiting = unsavedCount();
     if (unsavedDeleteAll_) {
-        if (std::string error = file_->DeleteAll(); !error.empty()) {
+        if (std::string error = DeleteAllThrough(); !error.empty()) {
             ReportFailure("every key's removal", error);
             return false;
         }
@@ -166,8 +250,8 @@ bool SettingsStore::SaveUnsaved() {
         unsaved_.erase(unsaved_.begin());
     }
     failing_ = false;
-    Log::Info(fmt::format("settings store: saved {} that had waited in '{}'", Changes(waiting),
-                          file_->path()));
+    Log::Info(
+        fmt::format("settings store: saved {} that had waited in '{}'", Changes(waiting), path()));
     return true;
 }
 
@@ -177,7 +261,7 @@ void SettingsStore::ReportFailure(std::string_view what, const std::string& erro
     Log::Error(fmt::format(
         "settings store: cannot save {} in '{}': {}; changes are kept and saved again with the "
         "next write",
-        what, file_->path(), error));
+        what, path(), error));
 }
 
 bool SettingsStore::HasKey(std::string_view key) const {
@@ -195,8 +279,8 @@ void SettingsStore::DeleteAll() {
     values_.clear();
     unsaved_.clear();
     unsavedDeleteAll_ = false;
-    if (!file_) return;
-    if (std::string error = file_->DeleteAll(); !error.empty()) {
+    if (!persistent()) return;
+    if (std::string error = DeleteAllThrough(); !error.empty()) {
         unsavedDeleteAll_ = true;
         ReportFailure("every key's removal", error);
         return;

@@ -1,5 +1,7 @@
-// The settings store: integers, floats and strings by key, read from memory and written through
-// to a SQLite file at once, so that a crash loses nothing written before it.
+// The settings store: integers, floats and strings by key, read from memory. Each write is in the
+// store's change log beside the SQLite file before it returns, so that a crash loses nothing
+// written before it; a thread of the store's own copies the changes into the file, so that no
+// write waits for SQLite.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +18,8 @@
 namespace eng {
 
 class SettingsFile;
+class StoreWriter;
+struct IntentRecord;
 
 class SettingsStore {
   public:
@@ -39,11 +43,11 @@ class SettingsStore {
     /// creating, changing or moving any file; changes then stay in memory. False (after one error
     /// line) when the file cannot be read.
     bool OpenReadOnly(const std::string& path);
-    /// Stops saving, after one more try at changes that could not be saved yet; the values stay
-    /// readable in memory.
+    /// Stops saving, after one more try at changes that could not be saved yet and once every
+    /// change is in the file; the values stay readable in memory.
     void Close();
     /// True while every write goes to a file.
-    bool persistent() const { return file_ != nullptr; }
+    bool persistent() const { return file_ != nullptr || writer_ != nullptr; }
     /// True when the values were read from a file that this store does not write.
     bool readOnly() const { return readOnly_; }
     /// The file written to; empty when the store is in memory only.
@@ -56,7 +60,8 @@ class SettingsStore {
     int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const;
     float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
-    /// Each write replaces the key's value (of whatever kind) and is saved before returning.
+    /// Each write replaces the key's value (of whatever kind) and is saved before returning: it
+    /// survives the game being killed the next instant.
     void SetInt(std::string_view key, int32_t value);
     void SetFloat(std::string_view key, float value);
     void SetString(std::string_view key, std::string_view value);
@@ -89,6 +94,11 @@ class SettingsStore {
     void Save(std::string_view key);
     /// Writes the key's current value, or deletes it when it has none; the error or empty.
     std::string WriteThrough(std::string_view key);
+    std::string DeleteAllThrough();
+    /// Brings the values up to date with changes a stopped game left in the change log.
+    void ApplyToValues(const std::vector<IntentRecord>& records);
+    /// Reads the change log of `path` over the values, for a store that does not write.
+    void ReadPendingChanges(const std::string& path);
     /// Saves every unsaved change, oldest first; false when one still fails.
     bool SaveUnsaved();
     /// Logs the first failure of a run of them; the next success ends the run.
@@ -96,7 +106,8 @@ class SettingsStore {
     void Forget();
 
     std::unordered_map<std::string, SettingValue, KeyHash, std::equal_to<>> values_;
-    std::unique_ptr<SettingsFile> file_;
+    std::unique_ptr<StoreWriter> writer_;  // saves through the change log
+    std::unique_ptr<SettingsFile> file_;   // saves directly (another running game owns the log)
     bool readOnly_ = false;
     std::set<std::string, std::less<>> unsaved_;
     bool unsavedDeleteAll_ = false;  // runs before the keys of unsaved_

@@ -17,6 +17,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/store/detail/IntentLog.h"
 
 namespace eng {
 namespace {
@@ -302,13 +303,14 @@ std::string AsideName(const std::string& path) {
     return name;
 }
 
-// The journal files go with the main file: a stale WAL beside a new store would be replayed into
-// it.
+// The journal files and the store's change log go with the main file: a stale journal or log
+// beside a new store would be replayed into it.
 std::string MoveAside(const std::string& path, const std::string& aside) {
     std::error_code ec;
     std::filesystem::rename(path, aside, ec);
     if (ec) return ec.message();
-    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+    for (const char* suffix :
+         {"-wal", "-shm", "-journal", IntentLog::kSuffixes[0], IntentLog::kSuffixes[1]}) {
         const std::string from = path + suffix;
         if (!std::filesystem::exists(from, ec)) continue;
         std::filesystem::rename(from, aside + suffix, ec);
@@ -447,6 +449,34 @@ std::string SettingsFile::Delete(std::string_view key) {
 
 std::string SettingsFile::DeleteAll() {
     return Run(deleteAll_);
+}
+
+std::string SettingsFile::Apply(const std::vector<IntentRecord>& records) {
+    if (records.empty()) return {};
+    if (Problem p = Exec(db_, "BEGIN IMMEDIATE")) return p.what;
+    std::string error;
+    for (const IntentRecord& r : records) {
+        switch (r.op) {
+            case IntentRecord::Op::Set:
+                error = Write(r.key, r.value);
+                break;
+            case IntentRecord::Op::Delete:
+                error = Delete(r.key);
+                break;
+            case IntentRecord::Op::DeleteAll:
+                error = DeleteAll();
+                break;
+        }
+        if (!error.empty()) break;
+    }
+    if (error.empty())
+        if (Problem p = Exec(db_, "COMMIT")) error = p.what;
+    if (!error.empty() && sqlite3_get_autocommit(db_) == 0) Exec(db_, "ROLLBACK");
+    return error;
+}
+
+std::string SettingsFile::SyncEveryCommit() {
+    return Exec(db_, "PRAGMA synchronous = FULL").what;
 }
 
 std::string SettingsFile::Run(sqlite3_stmt* statement) {

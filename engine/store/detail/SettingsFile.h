@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/store/SettingValue.h"
+#include "engine/store/detail/IntentRecord.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -37,6 +38,11 @@ class SettingsFile {
     std::string Write(std::string_view key, const SettingValue& value);
     std::string Delete(std::string_view key);
     std::string DeleteAll();
+    /// Applies `records` in order in one transaction: all of them or, with the error, none.
+    std::string Apply(const std::vector<IntentRecord>& records);
+    /// Makes every commit wait until it would survive a power cut (the store's thread commits;
+    /// nobody waits for it).
+    std::string SyncEveryCommit();
     const std::string& path() const { return path_; }
 
   private:

@@ -194,7 +194,7 @@ TEST_F(SettingsStoreFile, AWriteSurvivesTheProcessBeingKilledRightAfterItReturns
     ASSERT_TRUE(WIFSIGNALED(status));
     ASSERT_EQ(WTERMSIG(status), SIGKILL);
 
-    EXPECT_TRUE(std::filesystem::exists(File() + "-wal"));  // it died with its journal open
+    EXPECT_TRUE(std::filesystem::exists(File() + "-intent-a"));  // it died with its log open
     SettingsStore after(File());
     EXPECT_EQ(after.GetInt("Currency"), 4321);
     EXPECT_EQ(after.GetString("Origin"), "Dua");

@@ -1,0 +1,152 @@
+// The store's thread: wait for records, gather a burst for a moment, make them survive a power cut
+// in the log, then copy them into SQLite in one transaction whose commit is synced too. Only then
+// may a log file be emptied, so that a power cut loses at most the last moments' changes, never an
+// older change behind a newer one.
+#include "engine/store/detail/StoreWriter.h"
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/store/detail/IntentLog.h"
+#include "engine/store/detail/SettingsFile.h"
+
+namespace eng {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Long enough to take the several changes of one moment (a bus bought, its tuning) in one
+// transaction, short enough that the log stays a few records long.
+constexpr auto kGather = 2ms;
+// A file this long is swapped for the empty one at the game's next change.
+constexpr uint64_t kSwapBytes = 64 * 1024;
+// How often a failing save (a full disk) is tried again.
+constexpr auto kRetry = 500ms;
+
+}  // namespace
+
+StoreWriter::StoreWriter(std::unique_ptr<SettingsFile> file, std::unique_ptr<IntentLog> log)
+    : path_(file->path()), file_(std::move(file)), log_(std::move(log)) {
+    current_ = log_->oldest();
+    thread_ = std::thread(&StoreWriter::Run, this);
+}
+
+StoreWriter::~StoreWriter() {
+    Finish();
+}
+
+std::string StoreWriter::Set(std::string_view key, const SettingValue& value) {
+    std::string error = log_->Append(IntentRecord::Op::Set, key, &value);
+    if (error.empty()) Wake();
+    return error;
+}
+
+std::string StoreWriter::Delete(std::string_view key) {
+    std::string error = log_->Append(IntentRecord::Op::Delete, key, nullptr);
+    if (error.empty()) Wake();
+    return error;
+}
+
+std::string StoreWriter::DeleteAll() {
+    std::string error = log_->Append(IntentRecord::Op::DeleteAll, {}, nullptr);
+    if (error.empty()) Wake();
+    return error;
+}
+
+void StoreWriter::Wake() {
+    wake_.fetch_add(1, std::memory_order_release);
+    wake_.notify_one();
+}
+
+bool StoreWriter::Finish() {
+    if (!thread_.joinable()) return saved_.load();
+    stop_.store(true, std::memory_order_release);
+    Wake();
+    thread_.join();
+    const bool saved = saved_.load();
+    file_.reset();
+    if (saved)
+        log_->Remove();
+    else
+        Log::Error(fmt::format(
+            "settings store: changes could not be saved in '{}' before closing; they are kept in "
+            "its change log beside it and saved when the game starts again",
+            path_));
+    log_.reset();
+    return saved;
+}
+
+void StoreWriter::Run() {
+    for (;;) {
+        const uint32_t seen = wake_.load(std::memory_order_acquire);
+        const bool stopping = stop_.load(std::memory_order_acquire);
+        const Step step = Advance(stopping);
+        if (step == Step::Worked) continue;
+        if (stopping) {
+            saved_.store(step == Step::Idle);
+            return;
+        }
+        if (step == Step::Idle) {
+            wake_.wait(seen, std::memory_order_acquire);
+        } else {
+            const auto until = std::chrono::steady_clock::now() + kRetry;
+            while (!stop_.load(std::memory_order_acquire) &&
+                   std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(20ms);
+        }
+    }
+}
+
+StoreWriter::Step StoreWriter::Advance(bool stopping) {
+    // The active file first: once it is another one, the end of the current file is final.
+    const int active = log_->active();
+    uint64_t end = log_->end(current_);
+    if (end > copied_[current_]) {
+        if (!stopping) {
+            std::this_thread::sleep_for(kGather);
+            end = log_->end(current_);
+        }
+        std::vector<IntentRecord> records;
+        std::string error = log_->Sync(current_);
+        if (error.empty()) error = log_->ReadRecords(current_, copied_[current_], end, records);
+        if (error.empty()) error = file_->Apply(records);
+        if (!error.empty()) {
+            ReportFailure(error);
+            return Step::Failed;
+        }
+        if (failing_) {
+            failing_ = false;
+            Log::Info(
+                fmt::format("settings store: saved the changes that had waited in '{}'", path_));
+        }
+        copied_[current_] = end;
+        return Step::Worked;
+    }
+    if (active != current_) {
+        if (std::string error = log_->Empty(current_); !error.empty()) {
+            // Its records are in the file, so it can stay as it is; only it cannot take turns.
+            ReportFailure(error);
+            spareDirty_ = true;
+        }
+        copied_[current_] = 0;
+        current_ = active;
+        return Step::Worked;
+    }
+    if (!spareDirty_ && copied_[current_] >= kSwapBytes && !log_->spareOffered())
+        log_->OfferSpare();
+    return Step::Idle;
+}
+
+void StoreWriter::ReportFailure(const std::string& error) {
+    if (failing_) return;
+    failing_ = true;
+    Log::Error(fmt::format(
+        "settings store: cannot save changes in '{}' yet ({}); they are kept in its change log "
+        "and saved again shortly",
+        path_, error));
+}
+
+}  // namespace eng
