@@ -1,9 +1,15 @@
 // How the two files take turns: the game appends to the active file at its own offset with
-// pwrite(2) and then publishes the new end. Once a file has grown long enough, the store's thread
-// offers the other (empty) one; the game's next append moves over to it, and the store's thread,
-// having copied the rest of the old file into SQLite, empties it. So the game never waits for a
-// truncation, and at any moment the file that is not active holds only records older than those
-// of the active one.
+// pwrite(2) and then publishes the new end. When the active file holds records, the store's thread
+// makes the other (empty) one active, waits out an append that may be under way, and then syncs
+// the old file, copies it into SQLite and empties it. So the game never waits for a sync or a
+// truncation of the file it appends to (either would stall its next append for milliseconds), and
+// at any moment the file that is not active holds only records older than those of the active
+// one.
+//
+// The swap is a handshake on two flags: the game raises `appending_` and then reads the active
+// file; the store's thread sets the active file and then reads `appending_`. Both in one total
+// order (seq_cst), so either the game sees the new file, or the thread sees the append under way
+// and waits for its end (a microsecond or two).
 #include "engine/store/detail/IntentLog.h"
 
 #include <fcntl.h>
@@ -15,6 +21,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <thread>
 #include <tuple>
 
 #include "engine/core/Log.h"
@@ -162,7 +169,7 @@ IntentLog::Opening IntentLog::Open(const std::string& storePath) {
     }
     log->oldest_ = run.oldest;
     log->active_ = run.newest;
-    log->offset_ = run.keep[run.newest];
+    for (int f = 0; f < 2; ++f) log->offset_[f] = run.keep[f];
     log->nextSequence_ = run.records.empty() ? 1 : run.records.back().sequence + 1;
     log->sharedActive_.store(run.newest, std::memory_order_release);
     for (int f = 0; f < 2; ++f) log->end_[f].store(run.keep[f], std::memory_order_release);
@@ -197,33 +204,42 @@ IntentLog::~IntentLog() {
 
 std::string IntentLog::Append(IntentRecord::Op op, std::string_view key,
                               const SettingValue* value) {
-    if (spareOffered_.load(std::memory_order_acquire)) {
-        active_ ^= 1;
-        offset_ = 0;
-        spareOffered_.store(false, std::memory_order_relaxed);
-        // Released after the last append to the old file: its end is final from here on.
-        sharedActive_.store(active_, std::memory_order_release);
+    appending_.store(true, std::memory_order_seq_cst);
+    if (const int active = sharedActive_.load(std::memory_order_seq_cst); active != active_) {
+        active_ = active;
+        offset_[active] = 0;  // the store's thread hands over an empty file
     }
     buffer_.clear();
     IntentRecord::Encode(nextSequence_, op, key, value, buffer_);
     const ssize_t n =
-        pwrite(fds_[active_], buffer_.data(), buffer_.size(), static_cast<off_t>(offset_));
-    if (n < 0) return Errno("write", paths_[active_]);
-    // Whatever part of the record reached the file is overwritten by the next one.
-    if (static_cast<size_t>(n) != buffer_.size())
-        return fmt::format("cannot write '{}': the disk is full", paths_[active_]);
-    ++nextSequence_;
-    offset_ += buffer_.size();
-    end_[active_].store(offset_, std::memory_order_release);
-    return {};
+        pwrite(fds_[active_], buffer_.data(), buffer_.size(), static_cast<off_t>(offset_[active_]));
+    std::string error;
+    if (n < 0)
+        error = Errno("write", paths_[active_]);
+    else if (static_cast<size_t>(n) != buffer_.size())
+        // Whatever part of the record reached the file is overwritten by the next one.
+        error = fmt::format("cannot write '{}': the disk is full", paths_[active_]);
+    if (error.empty()) {
+        ++nextSequence_;
+        offset_[active_] += buffer_.size();
+        end_[active_].store(offset_[active_], std::memory_order_release);
+    }
+    appending_.store(false, std::memory_order_seq_cst);
+    return error;
+}
+
+void IntentLog::Swap() {
+    sharedActive_.store(sharedActive_.load(std::memory_order_relaxed) ^ 1,
+                        std::memory_order_seq_cst);
+    while (appending_.load(std::memory_order_seq_cst)) std::this_thread::yield();
 }
 
 std::string IntentLog::Clear() {
     for (int f = 0; f < 2; ++f)
         if (ftruncate(fds_[f], 0) != 0) return Errno("empty", paths_[f]);
     oldest_ = active_ = 0;
-    offset_ = 0;
-    sharedActive_.store(0, std::memory_order_release);
+    offset_[0] = offset_[1] = 0;
+    sharedActive_.store(0, std::memory_order_seq_cst);
     for (auto& e : end_) e.store(0, std::memory_order_release);
     return {};
 }

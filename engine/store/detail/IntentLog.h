@@ -1,8 +1,8 @@
 // The store's intent log: two short files beside the store that take turns. The game's thread
 // appends each change to the active one with a single write(2) before the change's call returns,
 // so a kill the next instant loses nothing that returned. The store's thread copies the records
-// into SQLite and empties a file once the game has moved on to the other one. The game's thread
-// never waits on the store's thread: they share a few atomics and the files, nothing else.
+// of a file into SQLite once the game has moved on to the other one, then empties it. The game's
+// thread never waits on the store's thread: they share a few atomics and the files, nothing else.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -54,7 +54,7 @@ class IntentLog {
     // The store's thread.
 
     /// The file the game appends to.
-    int active() const { return sharedActive_.load(std::memory_order_acquire); }
+    int active() const { return sharedActive_.load(std::memory_order_seq_cst); }
     /// Where the last whole record of `file` ends. Final once `file` is no longer active.
     uint64_t end(int file) const { return end_[file].load(std::memory_order_acquire); }
     /// The file whose records are the oldest when the log was opened.
@@ -66,9 +66,10 @@ class IntentLog {
     std::string Sync(int file) const;
     /// Empties a file that is not active.
     std::string Empty(int file);
-    /// Offers the empty file beside the active one; the game's next append moves over to it.
-    void OfferSpare() { spareOffered_.store(true, std::memory_order_release); }
-    bool spareOffered() const { return spareOffered_.load(std::memory_order_acquire); }
+    /// Makes the game append to the other file, which must be empty, from its next append on;
+    /// returns once an append to the old file that was under way has ended, so that the old
+    /// file's end is final.
+    void Swap();
 
   private:
     IntentLog() = default;
@@ -77,14 +78,15 @@ class IntentLog {
     int fds_[2] = {-1, -1};
     int oldest_ = 0;
     // The game's thread only.
-    int active_ = 0;
-    uint64_t offset_ = 0;
+    int active_ = 0;  // as of its last append
+    uint64_t offset_[2] = {0, 0};
     uint64_t nextSequence_ = 1;
     std::string buffer_;
-    // Shared: the game publishes, the store's thread reads (and resets a file it emptied).
+    // Shared: the game publishes the ends, the store's thread chooses the active file (and resets
+    // the end of a file it emptied).
     std::atomic<int> sharedActive_{0};
     std::atomic<uint64_t> end_[2] = {0, 0};
-    std::atomic<bool> spareOffered_{false};
+    std::atomic<bool> appending_{false};
 };
 
 }  // namespace eng

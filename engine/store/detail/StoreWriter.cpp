@@ -1,10 +1,13 @@
-// The store's thread: wait for records, gather a burst for a moment, make them survive a power cut
-// in the log, then copy them into SQLite in one transaction whose commit is synced too. Only then
-// may a log file be emptied, so that a power cut loses at most the last moments' changes, never an
-// older change behind a newer one.
+// The store's thread: wait for records, gather a burst for a moment, move the game over to the
+// other log file, make the records of the old one survive a power cut, then copy them into SQLite
+// in one transaction whose commit is synced too. Only then is the old file emptied, so that a
+// power cut loses at most the newest changes, never an older change behind a newer one.
 #include "engine/store/detail/StoreWriter.h"
 
 #include <fmt/format.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <vector>
@@ -21,8 +24,6 @@ using namespace std::chrono_literals;
 // Long enough to take the several changes of one moment (a bus bought, its tuning) in one
 // transaction, short enough that the log stays a few records long.
 constexpr auto kGather = 2ms;
-// A file this long is swapped for the empty one at the game's next change.
-constexpr uint64_t kSwapBytes = 64 * 1024;
 // How often a failing save (a full disk) is tried again.
 constexpr auto kRetry = 500ms;
 
@@ -80,6 +81,12 @@ bool StoreWriter::Finish() {
 }
 
 void StoreWriter::Run() {
+    // Saving can wait; the game's frame cannot. A batch thread does not preempt the thread that
+    // wakes it, and a lower priority leaves the cores to the game when they are busy. (Either
+    // may be refused; saving works the same without.)
+    sched_param batch{};
+    sched_setscheduler(0, SCHED_BATCH, &batch);
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 5);
     for (;;) {
         const uint32_t seen = wake_.load(std::memory_order_acquire);
         const bool stopping = stop_.load(std::memory_order_acquire);
@@ -103,29 +110,9 @@ void StoreWriter::Run() {
 StoreWriter::Step StoreWriter::Advance(bool stopping) {
     // The active file first: once it is another one, the end of the current file is final.
     const int active = log_->active();
-    uint64_t end = log_->end(current_);
-    if (end > copied_[current_]) {
-        if (!stopping) {
-            std::this_thread::sleep_for(kGather);
-            end = log_->end(current_);
-        }
-        std::vector<IntentRecord> records;
-        std::string error = log_->Sync(current_);
-        if (error.empty()) error = log_->ReadRecords(current_, copied_[current_], end, records);
-        if (error.empty()) error = file_->Apply(records);
-        if (!error.empty()) {
-            ReportFailure(error);
-            return Step::Failed;
-        }
-        if (failing_) {
-            failing_ = false;
-            Log::Info(
-                fmt::format("settings store: saved the changes that had waited in '{}'", path_));
-        }
-        copied_[current_] = end;
-        return Step::Worked;
-    }
+    const uint64_t end = log_->end(current_);
     if (active != current_) {
+        if (end > copied_[current_] && !Save(end)) return Step::Failed;
         if (std::string error = log_->Empty(current_); !error.empty()) {
             // Its records are in the file, so it can stay as it is; only it cannot take turns.
             ReportFailure(error);
@@ -135,9 +122,31 @@ StoreWriter::Step StoreWriter::Advance(bool stopping) {
         current_ = active;
         return Step::Worked;
     }
-    if (!spareDirty_ && copied_[current_] >= kSwapBytes && !log_->spareOffered())
-        log_->OfferSpare();
-    return Step::Idle;
+    if (end == copied_[current_]) return Step::Idle;
+    // Syncing the file the game appends to would make its next append wait, so the game is
+    // moved over to the other file first. The file the game appends to is saved in place only
+    // when the game is done with it (closing) or there is no other file.
+    if (stopping || spareDirty_) return Save(end) ? Step::Worked : Step::Failed;
+    std::this_thread::sleep_for(kGather);
+    log_->Swap();
+    return Step::Worked;
+}
+
+bool StoreWriter::Save(uint64_t end) {
+    std::vector<IntentRecord> records;
+    std::string error = log_->Sync(current_);
+    if (error.empty()) error = log_->ReadRecords(current_, copied_[current_], end, records);
+    if (error.empty()) error = file_->Apply(records);
+    if (!error.empty()) {
+        ReportFailure(error);
+        return false;
+    }
+    if (failing_) {
+        failing_ = false;
+        Log::Info(fmt::format("settings store: saved the changes that had waited in '{}'", path_));
+    }
+    copied_[current_] = end;
+    return true;
 }
 
 void StoreWriter::ReportFailure(const std::string& error) {

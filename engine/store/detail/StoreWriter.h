@@ -42,6 +42,9 @@ class StoreWriter {
     enum class Step { Idle, Worked, Failed };
     void Run();
     Step Advance(bool stopping);
+    /// Saves the current file's records up to `end` in the SQLite file; false (reported) when
+    /// that fails.
+    bool Save(uint64_t end);
     void ReportFailure(const std::string& error);
     void Wake();
 
