@@ -4,6 +4,7 @@
 #include "content/hud/HudArt.h"
 #include "content/hud/HudParts.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "game/frontend/PengaturanTampilan.h"
@@ -15,7 +16,9 @@ namespace trayek::content::hud {
 
 namespace {
 
-constexpr int kPauseOrder = 25;  // above the loading screen and the fade: the player opened it
+constexpr int kPauseOrder = 25;
+constexpr float kPauseMaxUserScale = 1.05f;  // the tallest page, 660, still fits 720  // above the
+                                             // loading screen and the fade: the player opened it
 constexpr eng::Vec2 kRowSize{510, 42};
 constexpr float kRowStep = 46.0f;
 constexpr int kRowsPerColumn = 10;
@@ -99,6 +102,8 @@ void BuildHelp(HudContext& c, eng::GameObject* root, MenuJeda& jeda) {
 void BuildPause(HudContext& c) {
     HudKit& ui = c.ui;
     eng::GameObject* root = ui.Canvas("CanvasJeda", kPauseOrder);
+    // Its pages are nearly the screen's height: a larger UI would push their buttons off it.
+    root->GetComponent<eng::Canvas>()->maxUserScale = kPauseMaxUserScale;
     auto* jeda = root->AddComponent<MenuJeda>();
     auto* display = root->AddComponent<PengaturanTampilan>();
 

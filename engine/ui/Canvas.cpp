@@ -19,7 +19,9 @@ inline const std::vector<std::string>& EnumNames<CanvasScaleMode>() {
 
 float Canvas::ScaleFor(Vec2 screen) const {
     const UiSystem* ui = gameObject().engine().GetSystem<UiSystem>();
-    return ScreenScaleFor(screen) * (ui ? ui->userScale() : 1.0f);
+    float user = ui ? ui->userScale() : 1.0f;
+    if (maxUserScale > 0.0f) user = std::min(user, maxUserScale);
+    return ScreenScaleFor(screen) * user;
 }
 
 float Canvas::ScreenScaleFor(Vec2 screen) const {
@@ -92,7 +94,8 @@ void Canvas::Register() {
         .Field("scaleMode", &Canvas::scaleMode)
         .Field("referenceResolution", &Canvas::referenceResolution)
         .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
-        .Field("scaleFactor", &Canvas::scaleFactor);
+        .Field("scaleFactor", &Canvas::scaleFactor)
+        .Field("maxUserScale", &Canvas::maxUserScale);
 }
 
 }  // namespace eng

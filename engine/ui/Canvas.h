@@ -19,6 +19,9 @@ class Canvas : public Component {
     float matchWidthOrHeight = 0.5f;
     /// The factor used with ConstantPixelSize.
     float scaleFactor = 1.0f;
+    /// The most of the player's UI scale this canvas takes (0: all of it), for a panel that must
+    /// fit the screen whole at any setting.
+    float maxUserScale = 0.0f;
 
     /// Canvas units to pixels for the current screen.
     float scale() const;

@@ -146,11 +146,22 @@ TEST_F(PauseAndDisplayTest, TheUiSizeIsStoredAppliedToEveryCanvasAndKeptWithinIt
     EXPECT_FLOAT_EQ(eng::PlayerPrefs::GetFloat(SettingsKeys::SkalaUI), 1.3f);
     EXPECT_FLOAT_EQ(ui->userScale(), 1.3f);
     EXPECT_EQ(At(kMain + "/TeksSkala")->GetComponent<eng::Text>()->text, "Ukuran UI 130%");
-    for (const char* root : {"CanvasHUD", "CanvasJeda", "CanvasLoading", "CanvasFade"}) {
+    for (const char* root : {"CanvasHUD", "CanvasLoading", "CanvasFade"}) {
         const auto* canvas = At(root)->GetComponent<eng::Canvas>();
         EXPECT_FLOAT_EQ(canvas->scale(), 1.3f * canvas->ScreenScaleFor(canvas->screenSize()))
             << root;
     }
+    // The pause panel grows only as far as its pages still fit the screen whole.
+    const auto* pauseCanvas = At("CanvasJeda")->GetComponent<eng::Canvas>();
+    EXPECT_GT(pauseCanvas->scale(), pauseCanvas->ScreenScaleFor(pauseCanvas->screenSize()));
+    Press(kMain + "/TombolKontrol");
+    for (const char* page : {"/HalamanKontrol", "/HalamanKontrol/TombolKembali"}) {
+        const auto corners =
+            At(kPanel + page)->GetComponent<eng::RectTransform>()->GetWorldCorners();
+        EXPECT_GE(corners[0].y, 0.0f) << page;
+        EXPECT_LE(corners[2].y, static_cast<float>(engine().input().screenHeight())) << page;
+    }
+    Press(kPanel + "/HalamanKontrol/TombolKembali");
     EXPECT_NEAR(Width(pedal), 1.3f * before, 0.01f * before);
     for (int i = 0; i < 12; ++i) Press(kMain + "/TombolSkalaNaik");
     EXPECT_FLOAT_EQ(eng::PlayerPrefs::GetFloat(SettingsKeys::SkalaUI), 1.5f);
