@@ -57,7 +57,7 @@ std::vector<BusOffer> BusLineup() {
     decker.layout.drive.dragArea = 5.6f;
     decker.layout.drive.maxBrakeTorque = 10500.0f;
     decker.layout.upperDeck = true;
-    decker.layout.paint = asset::BusPaint;
+    decker.layout.paint = asset::BusPaintOrange;
     lineup.push_back(decker);
 
     // Three axles: the tandem behind carries the weight of a long coach and both rear axles pull.

@@ -46,11 +46,15 @@ using eng::Vec3;
 
 struct Frame {
     float halfLength, halfWidth, bottom, top;
+    float window;  // the height of the middle of the windscreen and the side windows
 };
 
 Frame FrameOf(const BusModelLayout& layout) {
     const pkg::BusChassisPlan& c = layout.chassis;
-    return {0.5f * c.length, 0.5f * c.width, c.groundClearance, c.groundClearance + c.height};
+    const float bottom = c.groundClearance, top = bottom + c.height;
+    // A double-decker's lower windows sit under its upper deck.
+    return {0.5f * c.length, 0.5f * c.width, bottom, top,
+            layout.upperDeck ? bottom + 1.9f : top - 0.95f};
 }
 
 void AddBody(ModelKit& kit, eng::GameObject* root, const BusModelLayout& layout, const Frame& f) {
@@ -59,14 +63,23 @@ void AddBody(ModelKit& kit, eng::GameObject* root, const BusModelLayout& layout,
     eng::GameObject* body = kit.Empty("Body", root);
     const float midY = 0.5f * (f.bottom + f.top);
     kit.Solid("Kabin", body, Box, layout.paint, {0, midY, 0}, {c.width, c.height, c.length});
-    kit.Solid("KacaDepan", body, Box, Glass, {0, f.top - 0.95f, f.halfLength + 0.01f},
-              {c.width - 0.2f, 1.3f, 0.04f});
-    kit.Solid("KacaBelakang", body, Box, Glass, {0, f.top - 0.8f, -f.halfLength - 0.01f},
-              {c.width - 0.4f, 0.9f, 0.04f});
+    // Windows are panes facing out: from outside they are dark glass, from the driver's seat
+    // (like the cabin's own walls, seen from within) they let the road through.
+    auto pane = [&](const std::string& name, Vec3 at, Vec3 outward, float across, float high) {
+        if (outward.z != 0.0f)
+            kit.Solid(name, body, Plane, Glass, at, {across, 1.0f, high},
+                      {outward.z > 0 ? 90.0f : -90.0f, 0, 0});
+        else
+            kit.Solid(name, body, Plane, Glass, at, {high, 1.0f, across},
+                      {0, 0, outward.x < 0 ? 90.0f : -90.0f});
+    };
+    const float windowY = f.window;
+    pane("KacaDepan", {0, windowY, f.halfLength + 0.01f}, {0, 0, 1}, c.width - 0.2f, 1.3f);
+    pane("KacaBelakang", {0, windowY + 0.15f, -f.halfLength - 0.01f}, {0, 0, -1}, c.width - 0.4f,
+         0.9f);
     for (float side : {-1.0f, 1.0f})
-        kit.Solid(side < 0 ? "KacaSampingKiri" : "KacaSampingKanan", body, Box, Glass,
-                  {side * (f.halfWidth + 0.01f), f.top - 0.95f, -0.6f},
-                  {0.04f, 1.0f, c.length - 2.6f});
+        pane(side < 0 ? "KacaSampingKiri" : "KacaSampingKanan",
+             {side * (f.halfWidth + 0.01f), windowY, -0.6f}, {side, 0, 0}, c.length - 2.6f, 1.0f);
     kit.Solid("Bumper", body, Box, Trim, {0, f.bottom + 0.25f, f.halfLength + 0.05f},
               {c.width, 0.3f, 0.12f});
     kit.Solid("BumperBelakang", body, Box, Trim, {0, f.bottom + 0.25f, -f.halfLength - 0.05f},
@@ -75,13 +88,12 @@ void AddBody(ModelKit& kit, eng::GameObject* root, const BusModelLayout& layout,
         kit.Solid("UnitAC", body, Box, Trim, {0, f.top + 0.15f, -0.5f * f.halfLength},
                   {c.width - 0.7f, 0.3f, 0.35f * c.length});
     if (layout.upperDeck) {
-        // The upper deck's windows run the whole length; the lower ones stay as on any bus.
-        const float upperY = f.top - 0.55f;
-        kit.Solid("KacaAtasDepan", body, Box, Glass, {0, upperY, f.halfLength + 0.01f},
-                  {c.width - 0.2f, 0.8f, 0.04f});
+        // The upper deck's windows run the whole length.
+        const float upperY = f.top - 0.7f;
+        pane("KacaAtasDepan", {0, upperY, f.halfLength + 0.01f}, {0, 0, 1}, c.width - 0.2f, 0.8f);
         for (float side : {-1.0f, 1.0f})
-            kit.Solid(side < 0 ? "KacaAtasKiri" : "KacaAtasKanan", body, Box, Glass,
-                      {side * (f.halfWidth + 0.01f), upperY, 0.0f}, {0.04f, 0.8f, c.length - 1.0f});
+            pane(side < 0 ? "KacaAtasKiri" : "KacaAtasKanan",
+                 {side * (f.halfWidth + 0.01f), upperY, 0.0f}, {side, 0, 0}, c.length - 1.0f, 0.8f);
     }
     // The placeholder stands for every part this bus lacks; it hides inside the cabin.
     kit.Solid("Dummy", root, Box, LampOff, {0, midY, 0}, Vec3(0.01f));
@@ -181,8 +193,9 @@ void AddDoors(ModelKit& kit, eng::GameObject* root, const BusModelLayout& layout
     for (float side : {-1.0f, 1.0f}) {
         eng::GameObject* pivot = kit.Empty(side < 0 ? "Pintu_Kiri" : "Pintu_Kanan", root,
                                            {side * (f.halfWidth + 0.03f), f.bottom, hingeZ});
-        kit.Solid("DaunPintu", pivot, Box, Glass, {0, leafY, -0.55f},
-                  {0.05f, f.top - f.bottom - 0.3f, 1.05f});
+        // A glass leaf the driver sees out of, as the windows.
+        kit.Solid("DaunPintu", pivot, Plane, Glass, {0, leafY, -0.55f},
+                  {f.top - f.bottom - 0.3f, 1.0f, 1.05f}, {0, 0, side < 0 ? 90.0f : -90.0f});
     }
     eng::GameObject* hatch =
         kit.Empty("Pintu_Mesin", root, {0, f.bottom + 1.3f, -f.halfLength - 0.04f});
@@ -196,8 +209,8 @@ void AddWipers(ModelKit& kit, eng::GameObject* root, const Frame& f) {
     auto sweep = kit.Get<eng::AnimationClip>(asset::WiperSweep);
     for (float side : {-1.0f, 1.0f}) {
         eng::GameObject* pivot = kit.Empty(side < 0 ? "wiper-kiri" : "wiper-kanan", root,
-                                           {side * 0.6f, f.top - 1.55f, f.halfLength + 0.04f});
-        eng::GameObject* arm = kit.Empty(kWiperArm, pivot);
+                                           {side * 0.6f, f.window - 0.6f, f.halfLength + 0.04f});
+        eng::GameObject* arm = kit.Empty(kWiperArm, pivot, Vec3(0.0f), {0, 0, kWiperRest});
         kit.Solid("Sapu", arm, asset::Box, asset::Tyre, {0, 0.45f, 0}, {0.04f, 0.9f, 0.02f});
         auto* animator = pivot->AddComponent<eng::Animator>();
         animator->states = {eng::AnimatorState{"sapu", sweep}};
@@ -224,7 +237,7 @@ void AddCabin(ModelKit& kit, eng::GameObject* root, const BusModelLayout& layout
     eng::GameObject* mirrors = kit.Empty("SpionSet", root);
     for (float side : {-1.0f, 1.0f}) {
         const bool left = side < 0;
-        const float x = side * (f.halfWidth + 0.25f), y = f.top - 0.9f;
+        const float x = side * (f.halfWidth + 0.25f), y = f.window + 0.05f;
         kit.Solid(left ? "SpionKiri" : "SpionKanan", mirrors, asset::Box, asset::Trim,
                   {x, y, f.halfLength - 0.3f}, {0.06f, 0.45f, 0.25f});
         eng::GameObject* view =

@@ -53,6 +53,7 @@ void AddMaterials(eng::AssetLibrary& lib) {
     lib.Add(Paint(asset::BusPaintRed, {0.72f, 0.14f, 0.12f, 1.0f}));
     lib.Add(Paint(asset::BusPaintGreen, {0.14f, 0.52f, 0.3f, 1.0f}));
     lib.Add(Paint(asset::BusPaintSilver, {0.7f, 0.72f, 0.75f, 1.0f}));
+    lib.Add(Paint(asset::BusPaintOrange, {0.88f, 0.42f, 0.08f, 1.0f}));
     auto glass = Paint(asset::Glass, {0.15f, 0.22f, 0.3f, 1.0f});
     glass->SetFloat("_Glossiness", 0.9f);
     lib.Add(glass);
@@ -138,11 +139,12 @@ void AddWalkerClips(eng::AssetLibrary& lib) {
 }
 
 void AddWiperClip(eng::AssetLibrary& lib) {
+    // From the arm's rest, lying along the foot of the windscreen, up across the glass and back.
     auto sweep = std::make_shared<eng::AnimationClip>(asset::WiperSweep, 1.2f, true);
     sweep->AddTrack(kWiperArm)
-        .AddEuler(0.0f, eng::Vec3(0.0f, 0.0f, 0.0f))
-        .AddEuler(0.6f, eng::Vec3(0.0f, 0.0f, -80.0f))
-        .AddEuler(1.2f, eng::Vec3(0.0f, 0.0f, 0.0f));
+        .AddEuler(0.0f, eng::Vec3(0.0f, 0.0f, kWiperRest))
+        .AddEuler(0.6f, eng::Vec3(0.0f, 0.0f, kWiperRest + 80.0f))
+        .AddEuler(1.2f, eng::Vec3(0.0f, 0.0f, kWiperRest));
     lib.Add(sweep);
 }
 

@@ -21,6 +21,7 @@ inline constexpr const char* BusPaint = "CatBus";
 inline constexpr const char* BusPaintRed = "CatBusMerah";
 inline constexpr const char* BusPaintGreen = "CatBusHijau";
 inline constexpr const char* BusPaintSilver = "CatBusPerak";
+inline constexpr const char* BusPaintOrange = "CatBusJingga";
 inline constexpr const char* Glass = "Kaca";
 inline constexpr const char* Tyre = "Ban";
 inline constexpr const char* Trim = "Lis";
@@ -77,6 +78,8 @@ inline constexpr const char* PassengerVoice = "SuaraPenumpang";
 inline constexpr const char* kWalkerBody = "Badan";
 /// The wiper arm's animated part below the wiper pivot.
 inline constexpr const char* kWiperArm = "Lengan";
+/// The wiper arm at rest, turned about its pivot from upright, degrees.
+inline constexpr float kWiperRest = -80.0f;
 
 /// The wave file of a sound in a content folder.
 std::string SoundFile(const std::string& contentDir, const std::string& name);

@@ -1,7 +1,8 @@
 // The minimap and the mirrors of "Play" in a real window under Xvfb: the minimap's picture shows
 // the GPS route in its colour (and the pixels go when the route is switched off, while the road
 // view around it never showed the route), and in the driver's view each mirror shows the bus's
-// own side on the inner half of its picture, as a mirror at that side of the bus does.
+// own side on the inner half of its picture, as a mirror at that side of the bus does, and the
+// windscreen lets the view ahead through.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -171,6 +172,11 @@ TEST_F(MinimapWindowTest, EachMirrorShowsTheBussSideOnItsInnerHalfInTheDriversVi
         EXPECT_GT(busInner, inner.pixels() / 20) << (left ? "left" : "right") << " mirror";
         EXPECT_GT(busInner, 4 * busOuter) << (left ? "left" : "right") << " mirror";
     }
+    // Straight ahead the windscreen lets the day through (the glass faces out, as the cabin's
+    // walls do, so from the seat it does not hide the road and the sky).
+    const Area ahead{600, 380, 680, 460};
+    const int bright = Count(img, ahead, [](int r, int g, int b) { return r + g + b > 300; });
+    EXPECT_GT(bright, ahead.pixels() / 2) << "the view ahead is hidden";
     controller->NextCameraMode();  // the follow view again: no mirrors
     Run(0.5f);
     EXPECT_FALSE(At(kDriverView)->activeInHierarchy());
