@@ -63,6 +63,7 @@ void AddPaints(eng::AssetLibrary& lib) {
     lib.Add(Paint(asset::LocoPaint, {0.9f, 0.45f, 0.08f, 1.0f}, 0.5f));
     lib.Add(Paint(asset::CarriagePaint, {0.85f, 0.86f, 0.88f, 1.0f}, 0.5f));
     lib.Add(Paint(asset::Roof, {0.3f, 0.32f, 0.36f, 1.0f}));
+    lib.Add(Paint(asset::TrainWindow, {0.08f, 0.12f, 0.18f, 1.0f}));
     lib.Add(Paint(asset::HullPaint, {0.1f, 0.22f, 0.45f, 1.0f}));
     lib.Add(Paint(asset::DeckPaint, {0.32f, 0.34f, 0.33f, 1.0f}));
     lib.Add(Paint(asset::CabinPaint, {0.94f, 0.94f, 0.9f, 1.0f}));

@@ -26,6 +26,7 @@ inline constexpr const char* PostGrey = "TiangAbu";
 inline constexpr const char* LocoPaint = "CatLokomotif";
 inline constexpr const char* CarriagePaint = "CatGerbong";
 inline constexpr const char* Roof = "AtapGerbong";
+inline constexpr const char* TrainWindow = "JendelaKereta";
 inline constexpr const char* HullPaint = "CatLambung";
 inline constexpr const char* DeckPaint = "CatDek";
 inline constexpr const char* CabinPaint = "CatAnjungan";

@@ -27,6 +27,7 @@ namespace {
 
 using namespace ferry;
 constexpr float kPi = 3.14159265f;
+constexpr float kDeckAboveQuay = 0.06f;
 constexpr float kDoorLength = 5.0f, kDoorThickness = 0.25f, kWallHeight = 2.2f;
 
 float YawOf(eng::Vec3 forward) {
@@ -97,9 +98,9 @@ void BuildBoatBody(ModelKit& kit, eng::GameObject* boat) {
             {0.8f, clear - kWallHeight, 4.0f});
     kit.Solid("Anjungan", boat, asset::Box, asset::CabinPaint, {0, kDeckTop + clear + 1.2f, 6.0f},
               {kBeam, 2.4f, 4.0f});
-    kit.Solid("KacaAnjungan", boat, asset::Box, asset::Glass, {0, kDeckTop + clear + 1.5f, 8.02f},
+    kit.Solid("KacaAnjungan", boat, asset::Box, asset::Glass, {0, kDeckTop + clear + 1.5f, 8.05f},
               {kBeam - 0.6f, 0.9f, 0.05f});
-    kit.Solid("KacaAnjungan", boat, asset::Box, asset::Glass, {0, kDeckTop + clear + 1.5f, 3.98f},
+    kit.Solid("KacaAnjungan", boat, asset::Box, asset::Glass, {0, kDeckTop + clear + 1.5f, 3.95f},
               {kBeam - 0.6f, 0.9f, 0.05f});
     for (float side : {-1.0f, 1.0f})
         kit.Solid("Cerobong", boat, asset::Cylinder, asset::Funnel,
@@ -121,8 +122,9 @@ void BuildBoat(ModelKit& kit, int direction, eng::Vec3 quayFrom, eng::Vec3 quayT
     const float half = kLength / 2 + kBerthGap;
     const eng::Vec3 start = quayFrom + heading * half + side;
     const eng::Vec3 land = quayTo - heading * half + side;
-    const eng::Vec3 from(start.x, quayFrom.y - kDeckTop, start.z),
-        to(land.x, quayTo.y - kDeckTop, land.z);
+    // The deck stands a little above the quays, so that an open door lies on them, not in them.
+    const eng::Vec3 from(start.x, quayFrom.y + kDeckAboveQuay - kDeckTop, start.z),
+        to(land.x, quayTo.y + kDeckAboveQuay - kDeckTop, land.z);
 
     const char* name = BoatName(direction);
     eng::GameObject* route = kit.Empty(std::string("Jalur") + name, nullptr, eng::Vec3(0.0f));

@@ -72,18 +72,19 @@ eng::GameObject* BuildBarrier(ModelKit& kit, const char* name, eng::GameObject* 
     kit.Solid("Pemberat", arm, asset::Box, asset::PostGrey, {-0.5f, 0, 0}, {0.6f, 0.3f, 0.25f});
     // Lamps face both ways along the road, so each approach sees them.
     kit.Solid("Papan", b, asset::Box, asset::PostGrey, {0, 2.3f, 0}, {1.1f, 0.45f, 0.08f});
-    for (float face : {-1.0f, 1.0f}) {
-        kit.Solid("Rumah", b, asset::Sphere, asset::LampOff, {-0.32f, 2.3f, face * 0.08f},
-                  eng::Vec3(0.3f));
-        kit.Solid("Rumah", b, asset::Sphere, asset::LampOff, {0.32f, 2.3f, face * 0.08f},
-                  eng::Vec3(0.3f));
-    }
+    for (float face : {-1.0f, 1.0f})
+        for (float x : {-0.32f, 0.32f})
+            kit.Solid("Rumah", b, asset::Sphere, asset::LampOff, {x, 2.3f, face * 0.08f},
+                      eng::Vec3(0.3f));
     eng::GameObject* lampA = kit.Empty(kBarrierLampA, b, {-0.32f, 2.3f, 0}, {0, 0, 0});
     eng::GameObject* lampB = kit.Empty(kBarrierLampB, b, {0.32f, 2.3f, 0}, {0, 0, 0});
     lampA->transform().SetLocalScale(eng::Vec3(0.0f));
     lampB->transform().SetLocalScale(eng::Vec3(0.0f));
+    // Each lamp glows out of its housing on both faces.
     for (eng::GameObject* lamp : {lampA, lampB})
-        kit.Solid("Nyala", lamp, asset::Sphere, asset::LampRed, {0, 0, 0}, {0.32f, 0.32f, 0.34f});
+        for (float face : {-1.0f, 1.0f})
+            kit.Solid("Nyala", lamp, asset::Sphere, asset::LampRed, {0, 0, face * 0.19f},
+                      eng::Vec3(0.26f));
     // The crossbuck above the lamps.
     for (float turn : {45.0f, -45.0f})
         kit.Solid("Silang", b, asset::Box, asset::StripeWhite, {0, 2.95f, 0}, {1.2f, 0.2f, 0.05f},
@@ -119,17 +120,17 @@ eng::GameObject* Car(ModelKit& kit, const std::string& name, eng::GameObject* tr
     if (locomotive) {
         // A cab at each end (the train is pushed and pulled), with its windscreen and lamps.
         for (float end : {-1.0f, 1.0f}) {
-            kit.Solid("KacaDepan", car, asset::Box, asset::Glass,
-                      {0, floor + height - 0.7f, end * (length / 2 + 0.01f)}, {2.3f, 0.9f, 0.05f});
+            kit.Solid("KacaDepan", car, asset::Box, asset::TrainWindow,
+                      {0, floor + height - 0.7f, end * (length / 2 + 0.04f)}, {2.3f, 0.9f, 0.05f});
             for (float side : {-0.9f, 0.9f})
                 kit.Solid("LampuDepan", car, asset::Box, asset::LampWhite,
-                          {side, floor + 0.5f, end * (length / 2 + 0.02f)}, {0.3f, 0.2f, 0.05f});
+                          {side, floor + 0.5f, end * (length / 2 + 0.05f)}, {0.3f, 0.2f, 0.05f});
         }
         kit.Solid("Garis", car, asset::Box, asset::StripeWhite, {0, floor + 0.9f, 0},
-                  {2.92f, 0.25f, length - 0.2f});
+                  {3.0f, 0.25f, length - 0.2f});
     } else {
-        kit.Solid("Jendela", car, asset::Box, asset::Glass, {0, floor + 1.65f, 0},
-                  {2.92f, 0.9f, length - 2.5f});
+        kit.Solid("Jendela", car, asset::Box, asset::TrainWindow, {0, floor + 1.65f, 0},
+                  {3.0f, 0.9f, length - 2.5f});
     }
     return car;
 }
