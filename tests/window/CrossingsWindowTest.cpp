@@ -14,6 +14,7 @@
 #include "content/crossings/FerryCrossing.h"
 #include "content/crossings/RailwayCrossing.h"
 #include "content/world/WorldPlan.h"
+#include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -160,10 +161,19 @@ TEST_F(CrossingsWindowTest, TheTrainIsDrawnOnTheCrossingWithTheBarriersDown) {
     ShowTile(plan.TileOf(x));
     eng::GameObject* train = engine().FindObject("Kereta");
     ASSERT_NE(train, nullptr);
-    // On to a second before it meets the approach trigger, then on in real frames until its
-    // front is on the road and the barriers have been down a while.
-    train->GetComponent<pkg::WaypointMover>()->Step(28.0f);
-    Run(9.0f);
+    // The train is walked along its path by hand, since slow frames here would hold it back:
+    // into the approach trigger, where it stands until the barriers are down, then onto the road.
+    auto* mover = train->GetComponent<pkg::WaypointMover>();
+    mover->Step(28.5f);
+    mover->SetEnabled(false);
+    eng::GameObject* root = engine().FindObject("Perlintasan");
+    ASSERT_NE(root, nullptr);
+    auto* barrier = root->transform().GetChild(1)->gameObject().GetComponent<eng::Animator>();
+    const double until = engine().time().fixedTime + 30.0;
+    while (!barrier->IsName("Tertutup") && engine().time().fixedTime < until) runtime->Frame();
+    ASSERT_TRUE(barrier->IsName("Tertutup"));
+    mover->Step(9.0f);
+    runtime->Frame();
     const Vec3 crossing = plan.RoadAt(x).centre;
     ASSERT_LT(std::abs(train->transform().position().z - crossing.z), 47.0f);
     // From the eastbound lane, far enough back to see the whole train.

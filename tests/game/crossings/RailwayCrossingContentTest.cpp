@@ -1,7 +1,8 @@
 // The railway crossing of the built third tile on the real runtime: over a shuttle cycle of the
 // train the barriers are down before the train reaches the road and go up once it has left, the
 // traffic's blockers stand only while they are down, and a bus waiting at the closed barrier is
-// not touched by the passing train.
+// not touched by the passing train. The traffic's rays meet a red-light blocker before each
+// barrier exactly while the crossing is closed.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +14,7 @@
 #include "engine/math/Math.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/SceneManager.h"
 #include "game/common/Tags.h"
@@ -60,6 +62,21 @@ class RailwayCrossingContentTest : public DrivingContentTest {
         return dz < kTrainHalfLength + roadHalfAcross + 1.0f;
     }
     float crossingZ() const { return root->transform().position().z; }
+    // What a traffic driver's ray sees from its lane 12 m short of the barrier it approaches:
+    // a red-light blocker (the drivers' rays take in triggers tagged so), or nothing of it.
+    bool TrafficSeesRed(int direction) const {
+        const content::WorldPlan& plan = content::WorldPlan::Built();
+        const float x = plan.railways().front().x;
+        const float from =
+            x - static_cast<float>(direction) * (content::railway::kBarrierDistance + 12.0f);
+        const eng::Vec3 origin = plan.LanePoint(from, direction) + eng::Vec3(0, 0.7f, 0);
+        const eng::Vec3 ahead = plan.RoadAt(from).forward * static_cast<float>(direction);
+        for (const eng::RaycastHit& hit :
+             eng::Physics::RaycastAll(origin, ahead, 15.0f, eng::Physics::kDefaultRaycastLayers,
+                                      eng::QueryTriggerInteraction::Collide))
+            if (hit.collider && hit.collider->gameObject().CompareTag(tag::LampuMerah)) return true;
+        return false;
+    }
 
     eng::GameObject *train = nullptr, *root = nullptr, *blocker = nullptr;
     eng::Animator *palang1 = nullptr, *palang2 = nullptr;
@@ -73,6 +90,7 @@ TEST_F(RailwayCrossingContentTest, BarriersAreDownWhileTheTrainIsOnTheRoadOverAS
     roadHalfAcross = road.halfWidth / std::fabs(road.forward.x);
     ASSERT_NE(train->GetComponent<KAManager>(), nullptr);
     EXPECT_FALSE(blocker->activeSelf());
+    EXPECT_FALSE(TrafficSeesRed(1) || TrafficSeesRed(-1));
     EXPECT_FALSE(Up() || Down());  // standing open, as built
 
     // There (north) and back: two passes, each closing before and opening after.
@@ -91,6 +109,7 @@ TEST_F(RailwayCrossingContentTest, BarriersAreDownWhileTheTrainIsOnTheRoadOverAS
             ASSERT_TRUE(down) << "the train is on the road at z " << train->transform().position().z
                               << " with the barriers not down, " << time << " s in";
             ASSERT_TRUE(blocker->activeSelf());
+            ASSERT_TRUE(TrafficSeesRed(1) && TrafficSeesRed(-1));
         }
         if (down && !wasDown) ++closings;
         if (!down && wasDown) ++openings;
@@ -106,6 +125,7 @@ TEST_F(RailwayCrossingContentTest, BarriersAreDownWhileTheTrainIsOnTheRoadOverAS
     EXPECT_GE(longestWait, 0.0f);
     EXPECT_LT(longestWait, 6.0f) << "the barriers stay down long after the train has gone";
     EXPECT_FALSE(blocker->activeSelf());
+    EXPECT_FALSE(TrafficSeesRed(1) || TrafficSeesRed(-1));
     EXPECT_TRUE(Errors().empty()) << ::testing::PrintToString(Errors());
 }
 
