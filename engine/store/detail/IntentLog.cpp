@@ -159,11 +159,17 @@ IntentLog::Opening IntentLog::Open(const std::string& storePath) {
         files[f] = Decode(bytes, log->paths_[f]);
     }
     Run run = InOrder(files, log->paths_);
-    // What was dropped goes, so that new records follow the kept ones directly.
+    // What was dropped goes, so that new records follow the kept ones directly. The records kept
+    // must survive a power cut before they go into SQLite: should only some of them come back
+    // after one, replaying those over a file that holds the later ones would undo those.
     for (int f = 0; f < 2; ++f) {
-        if (run.keep[f] == files[f].size) continue;
-        if (ftruncate(log->fds_[f], static_cast<off_t>(run.keep[f])) != 0) {
+        if (run.keep[f] != files[f].size &&
+            ftruncate(log->fds_[f], static_cast<off_t>(run.keep[f])) != 0) {
             opening.error = Errno("shorten", log->paths_[f]);
+            return opening;
+        }
+        if (fdatasync(log->fds_[f]) != 0) {
+            opening.error = Errno("sync", log->paths_[f]);
             return opening;
         }
     }
@@ -236,7 +242,7 @@ void IntentLog::Swap() {
 
 std::string IntentLog::Clear() {
     for (int f = 0; f < 2; ++f)
-        if (ftruncate(fds_[f], 0) != 0) return Errno("empty", paths_[f]);
+        if (ftruncate(fds_[f], 0) != 0 || fdatasync(fds_[f]) != 0) return Errno("empty", paths_[f]);
     oldest_ = active_ = 0;
     offset_[0] = offset_[1] = 0;
     sharedActive_.store(0, std::memory_order_seq_cst);
@@ -269,7 +275,9 @@ std::string IntentLog::Sync(int file) const {
 }
 
 std::string IntentLog::Empty(int file) {
-    if (ftruncate(fds_[file], 0) != 0) return Errno("empty", paths_[file]);
+    // Synced, so that a power cut cannot bring back records older than those saved after them.
+    if (ftruncate(fds_[file], 0) != 0 || fdatasync(fds_[file]) != 0)
+        return Errno("empty", paths_[file]);
     end_[file].store(0, std::memory_order_relaxed);
     return {};
 }

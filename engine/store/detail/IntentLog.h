@@ -44,8 +44,8 @@ class IntentLog {
     /// Appends one change; returns why it failed, or an empty string once the change is in the
     /// file. A failed record leaves the log as it was.
     std::string Append(IntentRecord::Op op, std::string_view key, const SettingValue* value);
-    /// Empties both files, once their records are safely in the store and before the store's
-    /// thread starts.
+    /// Empties both files (synced), once their records are safely in the store and before the
+    /// store's thread starts.
     std::string Clear();
     /// Removes both files, once every record is in the store and the store's thread has ended.
     void Remove();
@@ -64,7 +64,7 @@ class IntentLog {
                             std::vector<IntentRecord>& out) const;
     /// Makes the records written to `file` so far survive a power cut.
     std::string Sync(int file) const;
-    /// Empties a file that is not active.
+    /// Empties a file that is not active, for good: the truncation is synced.
     std::string Empty(int file);
     /// Makes the game append to the other file, which must be empty, from its next append on;
     /// returns once an append to the old file that was under way has ended, so that the old
