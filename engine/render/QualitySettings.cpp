@@ -9,15 +9,16 @@
 namespace eng {
 
 const std::vector<QualityLevel>& QualitySettings::levels() {
-    // name, draw distance, shadows, shadow map, shadow distance, soft, MSAA, filter, aniso, scale,
-    // terrain
+    // name, draw distance, shadows, shadow map, shadow distance, filter taps, MSAA, filter, aniso,
+    // scale, terrain. Multisampling costs a software renderer twice the pixels, so High softens
+    // shadow edges in the shader instead and leaves anti-aliasing to the levels above.
     static const std::vector<QualityLevel> table{
-        {"Very Low", 250, false, 512, 40, false, 0, TextureFilter::Bilinear, 1, 0.5f, 0.5f},
-        {"Low", 400, false, 512, 50, false, 0, TextureFilter::Bilinear, 1, 0.75f, 0.75f},
-        {"Medium", 600, false, 1024, 60, false, 0, TextureFilter::Trilinear, 1, 1.0f, 1.0f},
-        {"High", 900, true, 1024, 80, false, 2, TextureFilter::Trilinear, 2, 1.0f, 1.0f},
-        {"Very High", 1500, true, 2048, 120, true, 4, TextureFilter::Trilinear, 4, 1.0f, 1.5f},
-        {"Ultra", 3000, true, 4096, 160, true, 8, TextureFilter::Trilinear, 8, 1.0f, 2.0f},
+        {"Very Low", 250, false, 512, 40, 1, 0, TextureFilter::Bilinear, 1, 0.5f, 0.5f},
+        {"Low", 400, false, 512, 50, 1, 0, TextureFilter::Bilinear, 1, 0.75f, 0.75f},
+        {"Medium", 600, false, 1024, 60, 1, 0, TextureFilter::Trilinear, 1, 1.0f, 1.0f},
+        {"High", 900, true, 1024, 60, 4, 0, TextureFilter::Trilinear, 2, 1.0f, 1.0f},
+        {"Very High", 1500, true, 2048, 100, 9, 4, TextureFilter::Trilinear, 4, 1.0f, 1.5f},
+        {"Ultra", 3000, true, 4096, 150, 9, 8, TextureFilter::Trilinear, 8, 1.0f, 2.0f},
     };
     return table;
 }

@@ -13,8 +13,8 @@ struct QualityLevel {
     float drawDistance;    // renderers farther than this from the camera are not drawn (terrain is)
     bool shadows;          // sun shadows
     int shadowResolution;  // texels per side of the shadow map
-    float shadowDistance;  // metres covered by the shadow map in front of the camera
-    bool softShadows;
+    float shadowDistance;  // metres of the camera's view the shadow map covers
+    int shadowFilterTaps;  // soft edges: 1 (the map's own 2 x 2 filter), 4 or 9 filtered taps
     int antiAliasing;      // multisamples: 0, 2, 4 or 8
     TextureFilter filter;  // the best filter used (textures asking for more get this)
     int anisotropy;        // 1: off

@@ -50,7 +50,15 @@ struct ShadowData {
     bool enabled = false;
     Mat4 lightViewProjection{1.0f};
     float strength = 1.0f;
-    bool soft = false;
+    /// Taps of the filter that softens the edges: 1 (the map's own 2 x 2), 4 or 9.
+    int filterTaps = 1;
+    /// Shadows fade out between these distances from the camera (along its view).
+    float fadeStart = 0.0f, fadeEnd = 0.0f;
+    /// World metres: receivers look up the map this far out along their normal, and this far
+    /// towards the sun, so that a surface does not shadow itself.
+    float normalOffset = 0.05f, depthBias = 0.05f;
+    /// The map's depth range in metres (turns the depth bias into map units).
+    float depthRange = 1.0f;
 };
 
 /// One draw call: a sub-mesh with a material, for one or more instances.

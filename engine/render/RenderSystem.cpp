@@ -12,6 +12,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/ShadowFit.h"
 #include "engine/render/Terrain.h"
 #include "engine/render/TextMesh.h"
 
@@ -234,22 +235,9 @@ bool RenderSystem::BuildShadows(const Camera& camera, ShadowData& data) {
     const QualityLevel& q = QualitySettings::levels()[static_cast<size_t>(quality_.level)];
     Light* sun = FindSun();
     if (!q.shadows || !sun || sun->shadows == LightShadows::None) return false;
-    float radius = q.shadowDistance * 0.5f;
-    Vec3 eye = camera.transform().position();
-    Vec3 centre = eye + camera.transform().forward() * radius;
-    Vec3 dir = glm::normalize(sun->direction());
-    Vec3 up = std::abs(dir.y) > 0.99f ? Vec3(1, 0, 0) : Vec3(0, 1, 0);
-    // Snap the centre to whole texels in light space so the shadow edges do not crawl.
-    Mat4 lightRot = glm::lookAt(Vec3(0), dir, up);
-    float texel = 2.0f * radius / static_cast<float>(q.shadowResolution);
-    Vec3 lc = Vec3(lightRot * Vec4(centre, 1.0f));
-    lc.x = std::floor(lc.x / texel) * texel;
-    lc.y = std::floor(lc.y / texel) * texel;
-    centre = Vec3(glm::inverse(lightRot) * Vec4(lc, 1.0f));
-    float depthRange = radius * 6.0f;
-    Mat4 view = glm::lookAt(centre - dir * depthRange * 0.5f, centre, up);
-    Mat4 proj = glm::ortho(-radius, radius, -radius, radius, 0.0f, depthRange);
-    Mat4 vp = proj * view;
+    const ShadowFit fit = FitShadowMap(camera.worldToCameraMatrix(), camera.projectionMatrix(),
+                                       sun->direction(), q.shadowDistance, q.shadowResolution);
+    const Mat4& vp = fit.lightViewProjection;
 
     Frustum frustum(vp);
     Collector collect(*this, shadowPass_.casters, shadowPass_.instances);
@@ -281,7 +269,14 @@ bool RenderSystem::BuildShadows(const Camera& camera, ShadowData& data) {
     data.enabled = true;
     data.lightViewProjection = vp;
     data.strength = sun->shadowStrength;
-    data.soft = q.softShadows && sun->shadows == LightShadows::Soft;
+    data.filterTaps = sun->shadows == LightShadows::Soft ? q.shadowFilterTaps : 1;
+    data.fadeEnd = fit.distance;
+    data.fadeStart = fit.distance * 0.85f;
+    // A texel and a half out along the normal, a fraction of one towards the sun: enough against
+    // acne on slopes, little enough that shadows stay attached to what casts them.
+    data.normalOffset = fit.texelSize * 1.5f;
+    data.depthBias = fit.texelSize * 0.5f;
+    data.depthRange = fit.depthRange;
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -460,6 +461,30 @@ TEST_F(WindowTest, EveryQualityLevelFillsTheWindow) {
         EXPECT_EQ(render->stats().shadowCasters > 0,
                   QualitySettings::levels()[static_cast<size_t>(level)].shadows);
     }
+}
+
+TEST_F(WindowTest, HighQualityShadowsFallBesideTheBoxAndNowhereElse) {
+    Open();
+    World w = BuildWorld(*engine);
+    auto shot = [&](int level) {
+        QualitySettings::SetQualityLevel(level);
+        Step(2);
+        return Read();
+    };
+    Image lit = shot(2);  // no shadows
+    Image shadowed = shot(3);
+    Vec3 box = w.camera->WorldToScreenPoint(w.box->transform().position());
+    int darker = 0, darkerFarAway = 0;
+    for (int y = 0; y < lit.height; ++y)
+        for (int x = 0; x < lit.width; ++x) {
+            Rgb a = PixelAt(lit, x, y), b = PixelAt(shadowed, x, y);
+            if (b.r + b.g + b.b >= 0.8 * (a.r + a.g + a.b)) continue;
+            ++darker;
+            // The box is 6 m across, 40 m away: its shadow stays within a few of its widths.
+            darkerFarAway += std::hypot(x - box.x, y - box.y) > 300.0;
+        }
+    EXPECT_GT(darker, 500) << "the box casts no shadow";
+    EXPECT_EQ(darkerFarAway, 0) << "the ground shadows itself (acne)";
 }
 
 TEST_F(WindowTest, TheFullscreenKeySwitchesFullscreen) {

@@ -43,10 +43,10 @@ struct Uniforms {
           emissionColor = -1, emissionMap = -1, emissionST = -1, glossiness = -1,
           cameraPosition = -1, ambient = -1, hasSun = -1, sunDirection = -1, sunColor = -1,
           pointCount = -1, pointPosition = -1, pointColor = -1, pointSpot = -1, fogMode = -1,
-          fogColor = -1, fogParams = -1, shadowOn = -1, shadowSoft = -1, shadowStrength = -1,
-          shadowMatrix = -1, shadowMap = -1, splat = -1, layerST = -1, layerTint = -1,
-          inverseViewProjection = -1, skyTint = -1, horizonColor = -1, groundColor = -1,
-          cloudColor = -1, exposure = -1, sunSize = -1, screen = -1, texture = -1,
+          fogColor = -1, fogParams = -1, shadowOn = -1, shadowTaps = -1, shadowStrength = -1,
+          shadowFade = -1, shadowBias = -1, shadowMatrix = -1, shadowMap = -1, splat = -1,
+          layerST = -1, layerTint = -1, inverseViewProjection = -1, skyTint = -1, horizonColor = -1,
+          groundColor = -1, cloudColor = -1, exposure = -1, sunSize = -1, screen = -1, texture = -1,
           alphaFromRed = -1;
     std::array<GLint, 4> layer{-1, -1, -1, -1};
 };
@@ -78,7 +78,9 @@ class GlRenderBackend : public RenderBackend {
   private:
     enum Unit { kMain = 0, kEmission = 1, kShadow = 2, kSplat = 3, kLayer0 = 4 };
     GpuMesh& Upload(const Mesh& mesh);
-    GLuint Bind(const Texture* texture, int unit, GLuint fallback);
+    /// `ui`: drawn by the UI pass, whose fixed sampler ignores the texture's filter settings.
+    GLuint Bind(const Texture* texture, int unit, GLuint fallback, bool ui = false);
+    GLuint UiSampler(const Texture* texture) const;
     GpuTexture& RenderTargetOf(const Texture& texture);
     void EnsureFramebuffers();
     void DrawItems(const CameraPass& pass, size_t begin, size_t end, bool transparent);
@@ -106,6 +108,10 @@ class GlRenderBackend : public RenderBackend {
     size_t instanceBytes_ = 0;
     GLuint emptyVao_ = 0;
     GLuint uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
+    // The UI's samplers (repeating or clamped; nearest, linear, or linear between mip levels):
+    // screen-aligned quads gain nothing from anisotropy, and a few fixed states keep the driver's
+    // shader variants few.
+    std::array<GLuint, 6> uiSamplers_{};
     // The finished frame, window sized; cameras draw here directly unless scaled or multisampled.
     GLuint frameFbo_ = 0, frameColor_ = 0, frameDepth_ = 0;
     // The 3D picture when scaled or multisampled, and its single-sample resolve when both.

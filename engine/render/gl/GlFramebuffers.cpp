@@ -91,16 +91,28 @@ void GlRenderBackend::DrawUi(const UiDrawList& list) {
                  list.indices.data(), GL_STREAM_DRAW);
     for (const UiDrawCommand& c : list.commands) {
         if (c.indexCount == 0) continue;
-        Bind(c.texture.get(), 0, white_);
+        Bind(c.texture.get(), 0, white_, true);
+        glBindSampler(0, UiSampler(c.texture.get()));
         if (p.u.alphaFromRed >= 0) glUniform1i(p.u.alphaFromRed, c.alphaFromRed ? 1 : 0);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<size_t>(c.firstIndex) * 4));
         ++drawCalls_;
         triangles_ += c.indexCount / 3;
     }
+    glBindSampler(0, 0);
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
+}
+
+GLuint GlRenderBackend::UiSampler(const Texture* texture) const {
+    if (!texture || texture->width() <= 0 || texture->height() <= 0)
+        return uiSamplers_[4];  // the solid fallback
+    size_t filter = texture->filter == TextureFilter::Nearest ? 0 : 1;
+    if (texture->isRenderTarget()) return uiSamplers_[3 + filter];  // camera pictures: clamped
+    auto* gpu = static_cast<const GpuTexture*>(texture->backendData.get());
+    if (filter == 1 && gpu && gpu->hasMips) filter = 2;
+    return uiSamplers_[(texture->wrap == TextureWrap::Repeat ? 0 : 3) + filter];
 }
 
 void GlRenderBackend::CheckErrors(const char* where) {

@@ -69,6 +69,7 @@ GlRenderBackend::~GlRenderBackend() {
     glDeleteTextures(3, textures);
     GLuint buffers[] = {instanceVbo_, uiVbo_, uiIbo_};
     glDeleteBuffers(3, buffers);
+    glDeleteSamplers(static_cast<GLsizei>(uiSamplers_.size()), uiSamplers_.data());
     GLuint vaos[] = {emptyVao_, uiVao_};
     glDeleteVertexArrays(2, vaos);
     GLuint fbos[] = {frameFbo_, sceneFbo_, resolveFbo_, shadowFbo_};
@@ -113,6 +114,20 @@ bool GlRenderBackend::Init() {
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(offsetof(UiVertex, color)));
     glBindVertexArray(0);
+    glGenSamplers(static_cast<GLsizei>(uiSamplers_.size()), uiSamplers_.data());
+    for (size_t i = 0; i < uiSamplers_.size(); ++i) {
+        GLuint s = uiSamplers_[i];
+        GLint wrap = i < 3 ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        int filter = static_cast<int>(i % 3);
+        glSamplerParameteri(s, GL_TEXTURE_WRAP_S, wrap);
+        glSamplerParameteri(s, GL_TEXTURE_WRAP_T, wrap);
+        glSamplerParameteri(s, GL_TEXTURE_MAG_FILTER, filter == 0 ? GL_NEAREST : GL_LINEAR);
+        glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER,
+                            filter == 0   ? GL_NEAREST
+                            : filter == 1 ? GL_LINEAR
+                                          : GL_LINEAR_MIPMAP_LINEAR);
+        if (anisotropic_) glSamplerParameterf(s, GL_TEXTURE_MAX_ANISOTROPY_EXT, 1.0f);
+    }
     Log::Info(std::string("renderer: ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) +
               ", " + reinterpret_cast<const char*>(glGetString(GL_VERSION)));
     return true;
@@ -261,7 +276,12 @@ void GlRenderBackend::SetPassUniforms(const ProgramObject& p, const CameraPass& 
     Uniform3(u.fogParams, Vec3(pass.fog.density, pass.fog.start, pass.fog.end));
     bool shadows = pass.shadow.enabled && shadowValid_;
     if (u.shadowOn >= 0) glUniform1i(u.shadowOn, shadows ? 1 : 0);
-    if (u.shadowSoft >= 0) glUniform1i(u.shadowSoft, pass.shadow.soft ? 1 : 0);
+    const ShadowData& sd = pass.shadow;
+    if (u.shadowTaps >= 0) glUniform1i(u.shadowTaps, sd.filterTaps);
+    if (u.shadowFade >= 0)
+        glUniform2f(u.shadowFade, sd.fadeStart, 1.0f / std::max(sd.fadeEnd - sd.fadeStart, 1e-3f));
+    if (u.shadowBias >= 0)
+        glUniform2f(u.shadowBias, sd.normalOffset, sd.depthBias / std::max(sd.depthRange, 1e-3f));
     if (u.shadowStrength >= 0) glUniform1f(u.shadowStrength, pass.shadow.strength);
     UniformMat(u.shadowMatrix, pass.shadow.lightViewProjection);
 }

@@ -94,7 +94,9 @@ bool LinkProgram(ProgramObject& p, Program which, bool gles) {
     u.fogColor = loc("uFogColor");
     u.fogParams = loc("uFogParams");
     u.shadowOn = loc("uShadowOn");
-    u.shadowSoft = loc("uShadowSoft");
+    u.shadowTaps = loc("uShadowTaps");
+    u.shadowFade = loc("uShadowFade");
+    u.shadowBias = loc("uShadowBias");
     u.shadowStrength = loc("uShadowStrength");
     u.shadowMatrix = loc("uShadowMatrix");
     u.shadowMap = loc("uShadowMap");
@@ -192,7 +194,7 @@ GpuMesh& GlRenderBackend::Upload(const Mesh& mesh) {
     return *gpu;
 }
 
-GLuint GlRenderBackend::Bind(const Texture* texture, int unit, GLuint fallback) {
+GLuint GlRenderBackend::Bind(const Texture* texture, int unit, GLuint fallback, bool ui) {
     glActiveTexture(GL_TEXTURE0 + unit);
     if (!texture || (texture->width() <= 0 || texture->height() <= 0)) {
         glBindTexture(GL_TEXTURE_2D, fallback);
@@ -236,6 +238,7 @@ GLuint GlRenderBackend::Bind(const Texture* texture, int unit, GLuint fallback) 
         gpu->hasMips = wantMips;
         gpu->appliedFilter = -1;
     }
+    if (ui) return gpu->texture;  // the UI pass binds its own sampler
     // The quality level caps the filter; apply it when either changes.
     int filter = std::min(static_cast<int>(texture->filter), static_cast<int>(setup_.maxFilter));
     int aniso = filter == static_cast<int>(TextureFilter::Trilinear) ? setup_.anisotropy : 1;

@@ -61,8 +61,10 @@ uniform vec3 uFogColor;
 uniform vec3 uFogParams;  // density, start, end
 
 uniform int uShadowOn;
-uniform int uShadowSoft;
+uniform int uShadowTaps;     // 1, 4 or 9 filtered taps
 uniform float uShadowStrength;
+uniform vec2 uShadowFade;    // distance where the fade starts, 1 / its length
+uniform vec2 uShadowBias;    // metres along the normal, map depth towards the sun
 uniform mat4 uShadowMatrix;
 uniform highp sampler2DShadow uShadowMap;
 
@@ -78,22 +80,32 @@ uniform vec4 uLayerTint[4];
 
 float ShadowFactor(vec3 world, vec3 normal) {
     if (uShadowOn == 0) return 1.0;
-    vec4 p = uShadowMatrix * vec4(world + normal * 0.05, 1.0);
+    float fade = clamp((vViewDepth - uShadowFade.x) * uShadowFade.y, 0.0, 1.0);
+    if (fade >= 1.0) return 1.0;
+    vec4 p = uShadowMatrix * vec4(world + normal * uShadowBias.x, 1.0);
     vec3 s = p.xyz / p.w * 0.5 + 0.5;
     if (s.x <= 0.0 || s.y <= 0.0 || s.x >= 1.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
-    float bias = 0.0015;
+    float z = s.z - uShadowBias.y;
+    // Each tap already compares and blends the 2 x 2 texels around it; taps half a texel apart
+    // make a tent over 3 x 3, taps a whole texel apart one over 4 x 4.
     float lit;
-    if (uShadowSoft != 0) {
+    if (uShadowTaps >= 9) {
         vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
         lit = 0.0;
         for (int y = -1; y <= 1; ++y)
             for (int x = -1; x <= 1; ++x)
-                lit += texture(uShadowMap, vec3(s.xy + vec2(float(x), float(y)) * texel, s.z - bias));
+                lit += texture(uShadowMap, vec3(s.xy + vec2(float(x), float(y)) * texel, z));
         lit /= 9.0;
+    } else if (uShadowTaps >= 4) {
+        vec2 h = 0.5 / vec2(textureSize(uShadowMap, 0));
+        lit = (texture(uShadowMap, vec3(s.xy + vec2(-h.x, -h.y), z)) +
+               texture(uShadowMap, vec3(s.xy + vec2(h.x, -h.y), z)) +
+               texture(uShadowMap, vec3(s.xy + vec2(-h.x, h.y), z)) +
+               texture(uShadowMap, vec3(s.xy + vec2(h.x, h.y), z))) * 0.25;
     } else {
-        lit = texture(uShadowMap, vec3(s.xy, s.z - bias));
+        lit = texture(uShadowMap, vec3(s.xy, z));
     }
-    return mix(1.0, lit, uShadowStrength);
+    return mix(1.0, lit, uShadowStrength * (1.0 - fade));
 }
 
 vec3 Fog(vec3 color) {
