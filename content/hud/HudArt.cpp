@@ -139,7 +139,7 @@ std::shared_ptr<eng::Texture> LoadArtwork(const std::string& path, const std::st
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
     eng::Image image;
-    if (!eng::LoadPng(path, image)) return nullptr;  // LoadPng said why
+    if (!eng::LoadRgba(path, image)) return nullptr;  // LoadRgba said why
     auto texture = std::make_shared<eng::Texture>(image.width, image.height);
     if (texture->pixels().size() != image.rgba.size()) return nullptr;
     texture->SetName(name);
@@ -177,7 +177,8 @@ std::string HudArtFolder(const std::string& contentDir) {
 }
 
 std::string HudArtFile(const std::string& contentDir, const std::string& name) {
-    return HudArtFolder(contentDir) + "/" + name + ".png";
+    // Kept as plain pixels: decoding thirty PNGs was a good part of every start.
+    return HudArtFolder(contentDir) + "/" + name + ".rgba";
 }
 
 bool WriteHudArt(const std::string& contentDir) {
@@ -191,7 +192,7 @@ bool WriteHudArt(const std::string& contentDir) {
     for (const HudArtwork& artwork : HudArtworks()) {
         const std::shared_ptr<eng::Texture> texture = artwork.paint();
         eng::Image image{texture->width(), texture->height(), texture->pixels()};
-        if (!eng::SavePng(HudArtFile(contentDir, artwork.name), image)) return false;
+        if (!eng::SaveRgba(HudArtFile(contentDir, artwork.name), image)) return false;
     }
     return true;
 }

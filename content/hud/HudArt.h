@@ -1,7 +1,7 @@
 // The HUD's artwork, painted by code: the steering wheel, the dials and their needles, the pedals,
 // button and panel backgrounds, the icons, and the daytime sky. The content builder paints the
-// textures once and writes them as PNG files into the content folder; the game loads those. The
-// scene file names them; they must be in the library when it is read.
+// textures once and writes them as plain pixel files into the content folder; the game loads those.
+// The scene file names them; they must be in the library when it is read.
 #pragma once
 #include <functional>
 #include <memory>

@@ -19,4 +19,11 @@ bool SavePng(const std::string& path, const Image& image);
 /// Reads a PNG into bottom-row-first RGBA; false with one error line on failure.
 bool LoadPng(const std::string& path, Image& image);
 
+/// Writes the pixels as they are kept (no compression), for built content that is read at every
+/// start: reading one costs a copy where a PNG costs its decoding. False with one error line.
+bool SaveRgba(const std::string& path, const Image& image);
+/// Reads a file SaveRgba wrote; false with one error line when it is missing, of another format,
+/// cut short or damaged (its checksum does not match).
+bool LoadRgba(const std::string& path, Image& image);
+
 }  // namespace eng
