@@ -24,23 +24,25 @@ void AddBox(eng::Mesh& into, eng::Vec3 centre, eng::Vec3 size, eng::Color colour
     into.Append(*box, glm::translate(eng::Mat4(1.0f), centre), 0);
 }
 
-// Ballast bed, sleepers every 0.65 m and two rails, along +z from 0 to kTrackSection, standing
-// on y = 0.
+// Along +z from 0 to kTrackSection, the rail heads at kRailTop: a ballast bed from y = 0 for
+// where the ground falls away, the ballast's top dressing between the sleepers just under them,
+// sleepers every 0.65 m and two rails. Laid in a corridor whose ground is a little under the rail
+// heads, the dressing and the sleepers show and the bed stays buried.
 std::shared_ptr<eng::Mesh> TrackSection() {
     auto mesh = std::make_shared<eng::Mesh>();
     mesh->SetName(asset::TrackSection);
-    const float len = asset::kTrackSection;
-    const eng::Color ballast(0.42f, 0.39f, 0.36f, 1.0f), shoulder(0.36f, 0.33f, 0.3f, 1.0f);
-    const eng::Color sleeper(0.55f, 0.55f, 0.52f, 1.0f), rail(0.5f, 0.48f, 0.46f, 1.0f);
+    const float len = asset::kTrackSection, top = asset::kRailTop;
+    const eng::Color ballast(0.42f, 0.39f, 0.36f, 1.0f), dressing(0.5f, 0.47f, 0.43f, 1.0f);
+    const eng::Color sleeper(0.55f, 0.55f, 0.52f, 1.0f), rail(0.45f, 0.36f, 0.3f, 1.0f);
     const eng::Color head(0.78f, 0.78f, 0.8f, 1.0f);
-    AddBox(*mesh, {0, 0.15f, len / 2}, {3.4f, 0.3f, len}, ballast);
-    AddBox(*mesh, {0, 0.06f, len / 2}, {4.4f, 0.12f, len}, shoulder);
+    AddBox(*mesh, {0, (top - 0.2f) / 2, len / 2}, {4.0f, top - 0.2f, len}, ballast);
+    AddBox(*mesh, {0, top - 0.19f, len / 2}, {3.2f, 0.06f, len}, dressing);
     for (float z = 0.325f; z < len; z += 0.65f)
-        AddBox(*mesh, {0, 0.36f, z}, {2.2f, 0.14f, 0.24f}, sleeper);
+        AddBox(*mesh, {0, top - 0.16f, z}, {2.2f, 0.12f, 0.24f}, sleeper);
     const float railX = asset::kTrackGauge / 2 + 0.035f;
     for (float side : {-1.0f, 1.0f}) {
-        AddBox(*mesh, {side * railX, 0.47f, len / 2}, {0.07f, 0.12f, len}, rail);
-        AddBox(*mesh, {side * railX, asset::kRailTop - 0.02f, len / 2}, {0.075f, 0.04f, len}, head);
+        AddBox(*mesh, {side * railX, top - 0.08f, len / 2}, {0.07f, 0.12f, len}, rail);
+        AddBox(*mesh, {side * railX, top - 0.02f, len / 2}, {0.075f, 0.04f, len}, head);
     }
     mesh->RecalculateBounds();
     return mesh;

@@ -2,7 +2,7 @@
 // onto the waiting boat through its open stern door, stands in the boarding trigger so that the
 // sail button shows, the sail handler sends the boat over with the bus aboard, the boat lowers
 // its bow door at the far quay and puts the bus back into "Play", and the bus drives off onto the
-// quay. The crossing, sail button to bus released, is timed.
+// quay. The crossing, sail button to bus released, is timed (49 s for the 500 m).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,6 +15,7 @@
 #include "engine/math/Math.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
 #include "game/common/SceneNames.h"
 #include "game/input/GameInput.h"
 #include "game/route/KapalManager.h"
@@ -117,8 +118,10 @@ TEST_P(FerryCrossingContentTest, TheBusBoardsSailsOverAndDrivesOffAtTheFarQuay) 
     const float aboard = Along(bus->transform().position()) - Along(boat->transform().position());
     EXPECT_LT(std::abs(aboard), content::ferry::kLength / 2);
 
-    // Sail: the boat goes, the bus rides along as its child.
-    trip->TombolKapalMaju();
+    // Sail, on the HUD's button: the boat goes, the bus rides along as its child.
+    auto* sail = trip->ButtonKapal->GetComponent<eng::Button>();
+    ASSERT_NE(sail, nullptr);
+    sail->Press();
     EXPECT_EQ(bus->transform().parent(), &boat->transform());
     Step(2);
     EXPECT_FALSE(trip->ButtonKapal->activeSelf()) << "the boarding trigger was not sunk";
