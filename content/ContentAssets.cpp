@@ -8,6 +8,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "content/city/CityAssets.h"
 #include "content/crossings/CrossingAssets.h"
 #include "content/hud/HudArt.h"
 #include "content/play/AmbienceAssets.h"
@@ -275,6 +276,7 @@ void RegisterContentAssets(eng::Engine& engine) {
     AddMeshes(lib);
     RegisterAmbienceAssets(lib);
     RegisterCrossingAssets(lib);
+    RegisterCityAssets(lib);
     AddMaterials(lib);
     AddViewTargets(lib);
     AddWalkerClips(lib);

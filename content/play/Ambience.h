@@ -1,6 +1,5 @@
-// The roadside life of the driving scene "Play": the compressed day with its sun, sky, haze and
-// cloud layer, street lamps it switches, waving flags, pedestrians walking their paths near the
-// first stop, and cows grazing in the field. Built beside the road by the driving-scene builder.
+// The sky of the driving scene "Play": the compressed day with its sun, sky, haze and cloud
+// layer. The figures' names below are those the tiles' roadside life is built with.
 #pragma once
 
 namespace trayek::content {
@@ -16,13 +15,10 @@ inline constexpr const char* kFlag = "Bendera";
 inline constexpr const char* kPedestrian = "PejalanKaki";
 inline constexpr const char* kCow = "Sapi";
 inline constexpr const char* kCyclist = "Pesepeda";
-inline constexpr const char* kStreetLamp = "LampuJalan";
-inline constexpr int kStreetLamps = 4;
-inline constexpr int kFlags = 3;
 }  // namespace ambience
 
-/// Builds the ambience into the kit's scene. Needs the scene's sun (its first directional light)
-/// and its sky settings built first; the day drives that sun and the sky's own copy.
+/// Builds the day and the sky into the kit's scene. Needs the scene's sun (its first directional
+/// light) and its sky settings built first; the day drives that sun and the sky's own copy.
 void BuildAmbience(ModelKit& kit, const DrivingSceneLayout& layout);
 
 }  // namespace trayek::content

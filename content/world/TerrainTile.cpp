@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/ModelKit.h"
+#include "content/city/CityBuilder.h"
 #include "content/crossings/Crossings.h"
 #include "content/world/WorldPlan.h"
 #include "engine/core/GameObject.h"
@@ -85,6 +86,7 @@ void BuildTerrainTile(ModelKit& kit, int n) {
     names->textNext = label("KotaBerikut", 0.0f);
     names->beforeNext = label("KotaSebelum", -1.0f);
     BuildCrossings(kit, WorldPlan::Built(), n);
+    BuildCity(kit, WorldPlan::Built(), n);
 }
 
 }  // namespace trayek::content

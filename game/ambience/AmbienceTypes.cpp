@@ -11,6 +11,7 @@
 #include "game/ambience/DayAndNightControl.h"
 #include "game/ambience/FlagAnimatedMesh.h"
 #include "game/ambience/GoatController.h"
+#include "game/ambience/LampuJalan.h"
 #include "game/ambience/SapiWalk.h"
 #include "game/ambience/StroboLamp.h"
 #include "packages/waypoints/WaypointMover.h"
@@ -31,6 +32,7 @@ void RegisterAmbienceTypes() {
     ChickenController::Register();
     GoatController::Register();
     FlagAnimatedMesh::Register();
+    LampuJalan::Register();
 }
 
 }  // namespace trayek

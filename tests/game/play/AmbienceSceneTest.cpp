@@ -1,17 +1,20 @@
 // The built "Play" scene's ambience as the game runs it headless: the day drives the scene's sun
-// and its own copy of the sky, the cloud layer follows the bus, flags, walkers and cows are
-// placed and live, the bus's strobe bars run their pattern with the strobe switch, and a night
-// drive has the street lamps lit and the headlamps' cones on the road ahead.
+// and its own copy of the sky, the cloud layer follows the bus, the first tile's flags, walkers
+// and cows are placed and live, the bus's strobe bars run their pattern with the strobe switch,
+// and a night drive has the town's street lamps lit and the headlamps' cones on the road ahead.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <set>
 
 #include "content/play/Ambience.h"
+#include "content/world/WorldPlan.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/NullRenderBackend.h"
@@ -19,6 +22,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
+#include "engine/scene/SceneManager.h"
 #include "game/ambience/BicycleRun.h"
 #include "game/ambience/CattleController.h"
 #include "game/ambience/CharacterWalk.h"
@@ -26,6 +30,7 @@
 #include "game/ambience/ControlStrobo.h"
 #include "game/ambience/DayAndNightControl.h"
 #include "game/ambience/FlagAnimatedMesh.h"
+#include "game/ambience/LampuJalan.h"
 #include "game/ambience/SapiWalk.h"
 #include "game/ambience/StroboLamp.h"
 #include "game/ambience/WaypointManager.h"
@@ -50,6 +55,16 @@ class AmbienceSceneTest : public PlaySceneTest {
     std::vector<T*> All() {
         return engine().FindObjectsOfType<T>();
     }
+    // The trip's first tile, where the roadside life of the first town stands.
+    bool FirstTileLoaded() {
+        for (int i = 0; i < 240; ++i) {
+            if (engine().GetSystem<eng::SceneManager>()->IsSceneLoaded("Terrain 1") &&
+                engine().FindObjectOfType<LampuJalan>())
+                return true;
+            Step(1);
+        }
+        return false;
+    }
 };
 
 TEST_F(AmbienceSceneTest, TheDayDrivesTheScenesSunSkyAndCloudsAndTheCloudsFollowTheBus) {
@@ -67,7 +82,6 @@ TEST_F(AmbienceSceneTest, TheDayDrivesTheScenesSunSkyAndCloudsAndTheCloudsFollow
     auto* cloudRenderer = day->Cloud->GetComponent<eng::Renderer>();
     ASSERT_NE(cloudRenderer, nullptr);
     EXPECT_TRUE(cloudRenderer->MaterialFor(0)->HasProperty("_CloudColor"));
-    EXPECT_EQ(day->streetLamps.size(), static_cast<size_t>(amb::kStreetLamps));
 
     const float before = day->currentTime;
     const eng::Quat sunBefore = day->directionalLight->transform().rotation();
@@ -81,19 +95,37 @@ TEST_F(AmbienceSceneTest, TheDayDrivesTheScenesSunSkyAndCloudsAndTheCloudsFollow
     EXPECT_EQ(Errors(), std::vector<std::string>{});
 }
 
-TEST_F(AmbienceSceneTest, FlagsWalkersCyclistAndCowsArePlacedAndLive) {
+TEST_F(AmbienceSceneTest, TheFirstTilesFlagsWalkersCyclistAndCowsArePlacedAndLive) {
     ASSERT_TRUE(Start()) << ::testing::PrintToString(Errors());
+    ASSERT_TRUE(FirstTileLoaded());
+    // The terminal's four flags, three walkers and a cyclist in town, two villages' cows. The bus
+    // halts on the road before the terminal, facing it, so that the driving camera sees the
+    // flags (only flags on screen wave); a slab under it stands in for the ground.
+    const content::WorldPlan& plan = content::WorldPlan::Built();
+    const float x = plan.city(1).terminalX;
+    const content::RoadFrame road = plan.RoadAt(x);
+    eng::GameObject* slab = engine().CreateObject("Alas");
+    slab->transform().SetPosition(road.centre - Vec3(0, 2.0f, 0));
+    slab->AddComponent<eng::BoxCollider>()->size = Vec3(60.0f, 4.0f, 60.0f);
+    eng::GameObject* bus = engine().FindWithTag(tag::Player);
+    ASSERT_NE(bus, nullptr);
+    const eng::Quat facing = glm::angleAxis(std::atan2(road.left.x, road.left.z), Vec3(0, 1, 0));
+    auto* body = bus->GetComponent<eng::Rigidbody>();
+    ASSERT_NE(body, nullptr);
+    body->SetPosition(road.centre - road.left * 12.0f + Vec3(0, 1.0f, 0));
+    body->SetRotation(facing);
+    bus->transform().SetPositionAndRotation(body->position(), facing);
     Step(2);
     auto flags = All<FlagAnimatedMesh>();
-    ASSERT_EQ(flags.size(), static_cast<size_t>(amb::kFlags));
+    ASSERT_EQ(flags.size(), 4u);
     auto walkers = All<CharacterWalk>();
-    ASSERT_EQ(walkers.size(), 2u);
+    ASSERT_EQ(walkers.size(), 3u);
     auto cows = All<CattleController>();
-    ASSERT_EQ(cows.size(), 2u);
+    ASSERT_EQ(cows.size(), 4u);
     auto bikes = All<BicycleRun>();
     ASSERT_EQ(bikes.size(), 1u);
     auto wanderers = All<SapiWalk>();
-    ASSERT_EQ(wanderers.size(), 1u);
+    ASSERT_EQ(wanderers.size(), 2u);
     auto* holder = engine().FindObjectOfType<WaypointManager>();
     ASSERT_NE(holder, nullptr);
     EXPECT_TRUE(holder->waypoint1 && holder->waypoint2 && holder->waypoint3 && holder->waypoint4);
@@ -171,17 +203,29 @@ TEST_F(AmbienceSceneTest, TheStrobeSwitchRunsTheBarsPatternAndStopsIt) {
 
 TEST_F(AmbienceSceneTest, ANightDriveHasTheStreetLampsLitAndTheHeadlampsOnTheRoadAhead) {
     ASSERT_TRUE(Start()) << ::testing::PrintToString(Errors());
+    ASSERT_TRUE(FirstTileLoaded());
     Step(2);
     DayAndNightControl* day = Day();
     ASSERT_NE(day, nullptr);
-    for (eng::GameObject* lamp : day->streetLamps) EXPECT_FALSE(lamp->activeSelf());
+    auto* town = engine().FindObjectOfType<LampuJalan>();
+    ASSERT_NE(town, nullptr);
+    EXPECT_EQ(town->day.get(), day) << "the tile's lamps follow the driving scene's day";
+    ASSERT_FALSE(town->lamps.empty());
+    for (eng::GameObject* lamp : town->lamps) EXPECT_FALSE(lamp->activeSelf());
     day->SetTimeOfDay(0.97f);
     trip->TombolLampuUtama();
     Step(2);
-    for (eng::GameObject* lamp : day->streetLamps) {
+    size_t lights = 0;
+    for (eng::GameObject* lamp : town->lamps) {
         EXPECT_TRUE(lamp->activeInHierarchy());
-        EXPECT_NE(lamp->GetComponent<eng::Light>(), nullptr);
+        lights += lamp->GetComponent<eng::Light>() ? 1 : 0;
     }
+    EXPECT_GT(lights, town->lamps.size() / 3) << "every other lamp throws its light";
+    day->SetTimeOfDay(0.5f);
+    Step(1);
+    for (eng::GameObject* lamp : town->lamps) EXPECT_FALSE(lamp->activeSelf()) << "off at noon";
+    day->SetTimeOfDay(0.97f);
+    Step(1);
     EXPECT_LT(eng::RenderSettings::Get().fogColor.r, 0.3f) << "the haze darkens with the sky";
 
     eng::GameObject* bus = engine().FindWithTag(tag::Player);
