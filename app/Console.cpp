@@ -18,6 +18,7 @@
 #include "engine/core/Reflect.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/ui/RectTransform.h"
 
 namespace trayek {
 namespace {
@@ -159,6 +160,8 @@ const std::vector<Console::Command>& Console::Commands() {
         {"position", "PATH", "print an object's world position", 1, 1, &Console::Position},
         {"rotation", "PATH", "print an object's world rotation (Euler degrees)", 1, 1,
          &Console::Rotation},
+        {"rect", "PATH", "print a UI object's window rectangle: left top width height (pixels)", 1,
+         1, &Console::Rect},
         {"field", "PATH TYPE.FIELD", "print a field of the object's TYPE component", 2, 2,
          &Console::Field},
         {"field", "PATH TYPE NAME", "print a numeric field or readout (VehiclePhysics speed)", 3, 3,
@@ -437,6 +440,21 @@ bool Console::Rotation(const Args& w) {
     return true;
 }
 
+bool Console::Rect(const Args& w) {
+    eng::GameObject* o = Need(w[1]);
+    if (!o) return false;
+    auto* rect = o->GetComponent<eng::RectTransform>();
+    if (!rect) return Fail(Quoted(w[1]) + " is not a UI object");
+    // The corners are screen pixels from the bottom left; windows count from the top left.
+    const auto c = rect->GetWorldCorners();
+    const float height = static_cast<float>(host_.engine().input().screenHeight());
+    const float left = std::min(c[0].x, c[2].x), right = std::max(c[0].x, c[2].x);
+    const float bottom = std::min(c[0].y, c[2].y), top = std::max(c[0].y, c[2].y);
+    out_ << w[1] << " rect = " << left << " " << height - top << " " << right - left << " "
+         << top - bottom << "\n";
+    return true;
+}
+
 bool Console::Field(const Args& w) {
     eng::GameObject* o = Need(w[1]);
     if (!o) return false;
@@ -565,9 +583,11 @@ int Console::Run(std::istream& script, const std::string& sourceName) {
         }
         std::string text(line.data(), std::strlen(line.data()));
         if (!Execute(text)) {
-            out_ << sourceName << ":" << lineNumber_ << ": " << error_ << "\n";
+            out_ << sourceName << ":" << lineNumber_ << ": " << error_ << "\n" << std::flush;
             return 1;
         }
+        out_.flush();  // whoever reads the script's output through a pipe sees each line as it
+                       // comes
         if (host_.engine().quitRequested() || script.eof()) break;
     }
     return 0;

@@ -91,6 +91,7 @@ class Console {
     bool Active(const Args& w);
     bool Position(const Args& w);
     bool Rotation(const Args& w);
+    bool Rect(const Args& w);
     bool Field(const Args& w);
     bool Count(const Args& w);
     bool Stats(const Args& w);

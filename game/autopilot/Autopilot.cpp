@@ -170,6 +170,14 @@ void Autopilot::Update() {
         return;  // the trip controller holds the inputs at zero from here
     }
 
+    // A full-screen advert (the one the map change shows) is closed with its X once it offers
+    // one, as a player does; until then the bus stands.
+    if (eng::GameObject* close = FindObjectPath(gameObject().engine(), "AdOverlay/Tutup")) {
+        HoldStill();
+        if (close->activeInHierarchy()) Press(close);
+        return;
+    }
+
     if (state == State::Waiting) {
         // The steering buttons are the autopilot's wheel: the mode a player picks for them.
         if (eng::PlayerPrefs::GetString(SettingsKeys::Setir, "") != SettingsKeys::kSetirButtons) {

@@ -87,6 +87,15 @@ TEST(Console, DrivesTheSampleSceneThroughButtonsFieldsSettingsAndWaits) {
     EXPECT_NE(out.find("Setir = \"Tilt\""), std::string::npos) << out;
 }
 
+TEST(Console, RectGivesAButtonsPlaceInTheWindowFromTheTopLeft) {
+    std::string out;
+    // The sample's button sits 20 pixels in from the bottom right corner, 200 by 60.
+    EXPECT_EQ(RunScript("frames 2\nrect Canvas/ButtonSpin\n", out), 0) << out;
+    EXPECT_NE(out.find("Canvas/ButtonSpin rect = 1060 640 200 60"), std::string::npos) << out;
+    EXPECT_NE(RunScript("frames 1\nrect Box\n", out), 0);
+    EXPECT_NE(out.find("is not a UI object"), std::string::npos) << out;
+}
+
 TEST(Console, FailuresStopTheScriptWithOneLineNamingTheLine) {
     struct Case {
         const char* script;
