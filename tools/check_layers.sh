@@ -48,7 +48,7 @@ game/ambience       $BELOW_GAME game/common
 game/trip           $BELOW_GAME game/common game/ads game/camera game/frontend game/input game/route
 game/traffic        $BELOW_GAME game/common game/pooling game/trip
 game/gps            $BELOW_GAME game/common game/trip
-game/autopilot      $BELOW_GAME game/common game/trip game/gps game/input game/traffic
+game/autopilot      $BELOW_GAME game/common game/trip game/gps game/input game/route game/traffic
 game                $BELOW_GAME game/*
 content             $BELOW_GAME game game/* content
 app                 $BELOW_GAME game game/* content app

@@ -23,6 +23,7 @@
 #include "game/gps/PathnetGPS.h"
 #include "game/input/GameInput.h"
 #include "game/input/Transmisi.h"
+#include "game/route/KAManager.h"
 #include "game/traffic/TrafficManager.h"
 #include "game/trip/GameManager.h"
 #include "packages/vehicle/VehiclePhysics.h"
@@ -314,6 +315,16 @@ float Autopilot::SteerToward(const eng::Vec3& target) const {
     return std::clamp(wheel / std::max(1.0f, lock), -1.0f, 1.0f);
 }
 
+bool Autopilot::IsCrossingBlocker(const eng::GameObject& hit) const {
+    for (const ObjectRef& r : crossingBlockers_) {
+        const eng::GameObject* blocker = r.get();
+        if (blocker && blocker->activeInHierarchy() &&
+            hit.transform().IsChildOf(blocker->transform()))
+            return true;
+    }
+    return false;
+}
+
 float Autopilot::SpeedForObstacles() {
     redAhead = trafficAhead = false;
     eng::GameObject* bus = bus_.get();
@@ -332,6 +343,12 @@ float Autopilot::SpeedForObstacles() {
             if (hit.collider->gameObject().transform().IsChildOf(t)) continue;
             const bool red = Tagged(hit, tag::LampuMerah);
             if (red && hit.collider->gameObject().activeInHierarchy()) {
+                redAhead = true;
+                limit = std::min(limit, StoppingSpeed(hit.distance - 8.0f, comfortDecel));
+                continue;
+            }
+            // A railway crossing's blocker stands in the road while the barriers are down.
+            if (IsCrossingBlocker(hit.collider->gameObject())) {
                 redAhead = true;
                 limit = std::min(limit, StoppingSpeed(hit.distance - 8.0f, comfortDecel));
                 continue;
@@ -361,7 +378,9 @@ float Autopilot::SpeedForStops(const std::vector<eng::Vec3>& route) {
         const eng::Vec3 d = sign->transform().position() - t.position();
         if (std::abs(d.y) > 4.0f) continue;  // a served sign is lowered out of reach
         const float along = glm::dot(d, t.forward()), side = glm::dot(d, t.right());
-        if (along < -4.0f || along > kStopApproach || std::abs(side) > 9.0f) continue;
+        // Only the stops on the kerb of its own side of the road.
+        const float kerb = gm_->lajurTraffic == LajurTraffic::LajurKanan ? side : -side;
+        if (along < -4.0f || along > kStopApproach || kerb < -2.0f || kerb > 9.0f) continue;
         limit = std::min(limit, kStopCrawl + StoppingSpeed(along - 2.0f, 0.8f * comfortDecel));
     }
     // The finish gate is rolled through, not stopped at.
@@ -483,6 +502,9 @@ void Autopilot::Drive(float dt) {
     laneRefresh_ -= dt;
     if (laneRefresh_ <= 0.0f) {
         lanes_ = gameObject().engine().FindObjectsOfType<TrafficManager>();
+        crossingBlockers_.clear();
+        for (KAManager* train : gameObject().engine().FindObjectsOfType<KAManager>(true))
+            if (train->Sensor) crossingBlockers_.push_back(train->Sensor);
         laneRefresh_ = 2.0f;
     }
     lane_.Build(route, lanes_, p, t.forward(), gm_->lajurTraffic, kLookAheadLength);

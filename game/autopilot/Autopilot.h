@@ -88,6 +88,7 @@ class Autopilot : public eng::Component {
     void Press(eng::GameObject* button);
     float SteerToward(const eng::Vec3& target) const;
     float SpeedForObstacles();
+    bool IsCrossingBlocker(const eng::GameObject& hit) const;
     float SpeedForStops(const std::vector<eng::Vec3>& route);
     void HoldStill();
     bool PassengersSeated() const;
@@ -105,6 +106,7 @@ class Autopilot : public eng::Component {
     pkg::VehiclePhysics* vehicle_ = nullptr;
     PathnetGPS* gps_ = nullptr;
     std::vector<TrafficManager*> lanes_;
+    std::vector<ObjectRef> crossingBlockers_;  // the railway crossings' blocking objects
     LaneRoute lane_;
     bool geared_ = false;
     bool reverseGear_ = false;
