@@ -184,8 +184,8 @@ void Terminal(ModelKit& kit, eng::GameObject* parent, const WorldPlan& plan,
         kit.Get<eng::Material>(Trim), kit.Get<eng::Material>(RoofPaints[2])};
     eng::GameObject* board = Board(kit, t, "PapanTerminal", {-3.0f, 0, -44.0f}, 90.0f);
     const std::string name = "Terminal " + city.name;
-    Label(kit, board, "NamaDepan", {0, 3.7f, -0.1f}, 0.0f, name, 0.45f);
-    Label(kit, board, "NamaBelakang", {0, 3.7f, 0.1f}, 180.0f, name, 0.45f);
+    Label(kit, board, "NamaDepan", {0, 3.7f, -0.1f}, 0.0f, name, 0.7f);
+    Label(kit, board, "NamaBelakang", {0, 3.7f, 0.1f}, 180.0f, name, 0.7f);
     eng::GameObject* flags = kit.Empty("Bendera", t);
     eng::Transform* frames = FlagFrames(kit, flags);
     for (int i = 0; i < 4; ++i)
