@@ -3,14 +3,14 @@
 # in parallel, one job per target. Each run starts from a scratch copy of the committed corpus
 # (tests/fuzz/corpus/<target>), so new inputs stay out of the tree; crashes are written to
 # build/fuzz/crashes/<target>/ and fail the script. Copy a crash into the corpus once it is fixed.
-#   tools/fuzz.sh [SECONDS] [TARGET...]    targets: scene_file store_file console binding
+#   tools/fuzz.sh [SECONDS] [TARGET...]    targets: scene_file store_file console binding bindings_file
 # FUZZ_FIRST_CORE=N pins the targets to cores N, N+1, ...; FUZZ_BUILD_JOBS caps the build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-30}
 shift || true
 targets=("$@")
-[[ ${#targets[@]} -gt 0 ]] || targets=(scene_file store_file console binding)
+[[ ${#targets[@]} -gt 0 ]] || targets=(scene_file store_file console binding bindings_file)
 build=build/fuzz
 jobs=${FUZZ_BUILD_JOBS:-$(nproc)}
 

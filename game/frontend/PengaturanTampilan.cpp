@@ -36,6 +36,13 @@ void PengaturanTampilan::OnEnable() {
     Refresh();
 }
 
+void PengaturanTampilan::Update() {
+    auto* ui = gameObject().engine().GetSystem<eng::UiSystem>();
+    if (!ui || ui->userScale() == StoredUiScale()) return;
+    ApplyStoredUiScale(gameObject().engine());
+    Refresh();
+}
+
 void PengaturanTampilan::StepScale(float by) {
     using K = SettingsKeys;
     // Whole percent steps: ten presses up and ten down land where they began.

@@ -27,6 +27,8 @@ class PengaturanTampilan : public eng::Component {
 
     void Awake() override;
     void OnEnable() override;
+    /// Follows the store when something else changed it (the full reset, the console).
+    void Update() override;
     static void Register();
 
   private:

@@ -168,6 +168,12 @@ TEST_F(PauseAndDisplayTest, TheUiSizeIsStoredAppliedToEveryCanvasAndKeptWithinIt
     for (int i = 0; i < 12; ++i) Press(kMain + "/TombolSkalaTurun");
     EXPECT_FLOAT_EQ(eng::PlayerPrefs::GetFloat(SettingsKeys::SkalaUI), 0.8f);
     Press(kMain + "/TombolSkalaNaik");
+    // The full reset (or the console) changes the store behind the panel's back: it follows.
+    eng::PlayerPrefs::DeleteKey(SettingsKeys::SkalaUI);
+    Step();
+    EXPECT_FLOAT_EQ(ui->userScale(), 1.0f);
+    EXPECT_EQ(At(kMain + "/TeksSkala")->GetComponent<eng::Text>()->text, "Ukuran UI 100%");
+    Press(kMain + "/TombolSkalaTurun");
 
     // The next run starts at the stored size, before anything is pressed.
     runtime.reset();
