@@ -27,8 +27,9 @@ void MenuJeda::OnEnable() {
 void MenuJeda::Pause() {
     if (paused_) return;
     paused_ = true;
-    timeScaleBefore_ = eng::Time::timeScale();
-    eng::Time::SetTimeScale(0.0f);
+    eng::TimeState& time = gameObject().engine().time();
+    timeScaleBefore_ = time.timeScale;
+    time.timeScale = 0.0f;
     // The world falls silent with it; the engine's drone would go on under a still picture.
     if (auto* audio = gameObject().engine().GetSystem<eng::AudioSystem>()) {
         volumeBefore_ = audio->masterVolume();
@@ -44,7 +45,7 @@ void MenuJeda::Resume() {
     if (panelJeda) panelJeda->SetActive(false);
     if (!paused_) return;
     paused_ = false;
-    eng::Time::SetTimeScale(timeScaleBefore_);
+    gameObject().engine().time().timeScale = timeScaleBefore_;
     if (auto* audio = gameObject().engine().GetSystem<eng::AudioSystem>())
         audio->SetMasterVolume(volumeBefore_);
     // A pedal held when the panel opened is not held any more.
@@ -95,8 +96,9 @@ void MenuJeda::TombolKeMenu() {
 }
 
 void MenuJeda::GantiKontrol(float index) {
+    const size_t count = ControlBindings::Current().actions().size();
+    if (!(index >= 0.0f && index < static_cast<float>(count))) return;  // NaN too
     const int i = static_cast<int>(index);
-    if (i < 0 || i >= static_cast<int>(ControlBindings::Current().actions().size())) return;
     capturing_ = i;
     captureFrame_ = eng::Time::frameCount();
     Refresh();
