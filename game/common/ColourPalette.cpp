@@ -27,8 +27,8 @@ eng::Color Palette::Of(PaletteRole role) const {
 const Palette& ColourPalette::Normal() {
     static const Palette p{
         {1.0f, 0.85f, 0.1f, 1.0f},                // the route line's yellow
-        {0.9f, 0.08f, 0.05f, 1.0f},               // stop
-        {0.1f, 0.85f, 0.3f, 1.0f},                // go
+        {0.95f, 0.05f, 0.05f, 1.0f},              // stop: the junctions' red lens
+        {0.1f, 0.95f, 0.3f, 1.0f},                // go: their green lens
         {1.0f, 0.92156863f, 0.015686275f, 1.0f},  // the signal lamp's blink
         {0.78f, 0.16f, 0.12f, 0.92f},             // the HUD's warnings
     };

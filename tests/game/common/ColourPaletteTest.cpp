@@ -12,6 +12,8 @@
 #include <string>
 
 #include "content/ContentAssets.h"
+#include "content/city/CityAssets.h"
+#include "content/hud/HudParts.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Material.h"
@@ -22,6 +24,7 @@
 #include "game/common/SettingsKeys.h"
 #include "game/common/WarnaAman.h"
 #include "game/traffic/JunctionHead.h"
+#include "game/trip/GameManager.h"
 
 namespace trayek::testing {
 namespace {
@@ -105,6 +108,14 @@ TEST(ColourPalette, TheSafePaletteKeepsEveryPairApartForEveryKindOfColourBlindne
             EXPECT_GE(DeltaE(pair.a, pair.b, d.m), kMinDeltaE) << pair.what << ", " << d.name;
 }
 
+TEST(ColourPalette, TheNormalPaletteIsWhatTheScenesAreMadeWith) {
+    const Palette& normal = ColourPalette::Normal();
+    EXPECT_EQ(normal.lightRed, MaterialColour(content::asset::LampRed));
+    EXPECT_EQ(normal.lightGreen, MaterialColour(content::asset::LightGreen));
+    EXPECT_EQ(normal.indicator, GameManager().yellowColor);
+    EXPECT_EQ(normal.warning, content::hud::style::kStop);
+}
+
 TEST(ColourPalette, TheNormalPaletteFailsTheSameCheck) {
     int failures = 0;
     std::string failed;
@@ -127,7 +138,7 @@ TEST(ColourPalette, TheSimulationMatchesKnownValues) {
     }
     EXPECT_NEAR(Lab({1, 0, 0, 1}, kDeficiencies[0].m)[0], 53.24, 0.05);  // sRGB red's L*
     EXPECT_GT(DeltaE({1, 0, 0, 1}, {0, 1, 0, 1}, kDeficiencies[0].m), 150.0);
-    EXPECT_LT(DeltaE({0.9f, 0.08f, 0.05f, 1}, {0.1f, 0.85f, 0.3f, 1}, kDeficiencies[2].m), 30.0);
+    EXPECT_LT(DeltaE({0.95f, 0.05f, 0.05f, 1}, {0.1f, 0.95f, 0.3f, 1}, kDeficiencies[2].m), 30.0);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/ui/Button.h"
@@ -26,6 +28,7 @@
 #include "game/input/ControlBindings.h"
 #include "game/input/GameInput.h"
 #include "game/input/MenuJeda.h"
+#include "game/traffic/Perempatan.h"
 #include "game/trip/GameManager.h"
 #include "tests/game/play/PlayFixture.h"
 
@@ -247,6 +250,34 @@ TEST_F(PauseAndDisplayTest, TheSafeColoursReachTheRouteTheWarningsAndTheSignalAn
     EXPECT_EQ(warning->color, warningBefore);
     Step(30);
     EXPECT_EQ(trip->IndRetingKiri->color, idle);
+}
+
+TEST_F(PauseAndDisplayTest, TheTownsTrafficLightsTakeTheSafeRedAndGreen) {
+    ASSERT_TRUE(Start());
+    Perempatan* junction = nullptr;
+    for (int i = 0; i < 900 && !junction; ++i) {
+        Step();
+        junction = engine().FindObjectOfType<Perempatan>();
+    }
+    ASSERT_NE(junction, nullptr) << "the origin's tile has its crossroads";
+    Step(2);
+    auto lens = [](eng::GameObject* head) {
+        return head->transform().Find("Lensa")->gameObject().GetComponent<eng::Renderer>();
+    };
+    // Head 1 starts green, the others red.
+    ASSERT_TRUE(junction->Hijau1->activeInHierarchy());
+    ASSERT_TRUE(junction->Merah2->activeInHierarchy());
+    eng::Renderer* red = lens(junction->Merah2);
+    eng::Renderer* green = lens(junction->Hijau1);
+    const auto redOwn = red->sharedMaterial(), greenOwn = green->sharedMaterial();
+    eng::PlayerPrefs::SetInt(SettingsKeys::ButaWarna, 1);
+    Step();
+    EXPECT_EQ(red->material()->color(), ColourPalette::Safe().lightRed);
+    EXPECT_EQ(green->material()->color(), ColourPalette::Safe().lightGreen);
+    eng::PlayerPrefs::SetInt(SettingsKeys::ButaWarna, 0);
+    Step();
+    EXPECT_EQ(red->sharedMaterial(), redOwn);
+    EXPECT_EQ(green->sharedMaterial(), greenOwn);
 }
 
 }  // namespace
