@@ -21,7 +21,46 @@ function(trayek_sanitize target)
   endif()
 endfunction()
 
+# Precompiled headers: nearly every file includes the JSON, maths and formatting libraries through
+# the engine's core headers, and parsing them took about half of each file's compile time. One
+# header is built per build tree (two with the tests: gtest and gmock on top) and every target
+# reuses it, so the targets must all compile with the same flags and definitions: they get them
+# from trayek_warnings below. A compiler cache cannot store files built against a precompiled header
+# without loosening its checks, so with one as the launcher the default is off.
+set(trayek_pch_default ON)
+if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+  set(trayek_pch_default OFF)
+endif()
+option(TRAYEK_PCH "Reuse one precompiled header of the heavy third-party headers in every target"
+       ${trayek_pch_default})
+set(TRAYEK_PCH_HEADERS
+    <algorithm> <array> <chrono> <cmath> <cstdint> <filesystem> <fstream> <functional> <map>
+    <memory> <optional> <sstream> <string> <string_view> <unordered_map> <vector>
+    <fmt/format.h> <glm/glm.hpp> <glm/gtc/quaternion.hpp> <nlohmann/json.hpp>)
+
+# trayek_pch_target(<name> [DEPS <targets...>] HEADERS <headers...>): the target whose header the
+# others reuse. It compiles one empty file, with the flags every target gets.
+function(trayek_pch_target name)
+  cmake_parse_arguments(P "" "" "DEPS;HEADERS" ${ARGN})
+  set(src ${CMAKE_BINARY_DIR}/stubs/${name}.cpp)
+  file(WRITE ${src} "// the precompiled header's own translation unit\n")
+  add_library(${name} OBJECT ${src})
+  target_link_libraries(${name} PRIVATE ${P_DEPS})
+  trayek_warnings(${name})
+  target_precompile_headers(${name} PRIVATE ${P_HEADERS})
+endfunction()
+
+function(trayek_use_pch target pch)
+  if(TRAYEK_PCH AND TARGET ${pch})
+    set_property(TARGET ${target} PROPERTY TRAYEK_PCH_SET ON)
+    target_precompile_headers(${target} REUSE_FROM ${pch})
+  endif()
+endfunction()
+
 function(trayek_warnings target)
+  # The libraries' public definitions (fmt's among them) are the same in every target, so that
+  # the shared precompiled header stays valid for each.
+  target_link_libraries(${target} PRIVATE fmt::fmt)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
                                            -Wno-missing-field-initializers)
   if(TRAYEK_WERROR)
@@ -29,6 +68,10 @@ function(trayek_warnings target)
   endif()
   trayek_sanitize(${target})
   target_compile_definitions(${target} PUBLIC GLM_ENABLE_EXPERIMENTAL)
+  get_target_property(pch_set ${target} TRAYEK_PCH_SET)
+  if(NOT target MATCHES "^trayek_pch" AND NOT pch_set)
+    trayek_use_pch(${target} trayek_pch)
+  endif()
 endfunction()
 
 # trayek_module(<target> DIR <folder> [DEPS <targets...>] [PRIVATE_DEPS <targets...>])
@@ -58,6 +101,7 @@ function(trayek_test target)
   add_executable(${target} ${srcs})
   target_link_libraries(${target} PRIVATE ${T_DEPS} GTest::gtest_main GTest::gmock)
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
+  trayek_use_pch(${target} trayek_pch_tests)
   trayek_warnings(${target})
   # The environment goes in through `cmake -E env` in front of the test: the discovery script
   # splits a list given as the ENVIRONMENT property, so only its first entry would reach a test.

@@ -3,19 +3,39 @@
 # Xvfb with Mesa's software renderer); then the same suite built with AddressSanitizer and
 # UndefinedBehaviorSanitizer (any undefined behaviour fails its test), and a short run of each
 # libFuzzer target from its committed corpus. TRAYEK_QUICK=1 stops after the first suite.
+#
+# The whole run has to fit a 2-core machine in well under 90 minutes, so each phase prints its
+# wall and CPU time. The sanitizer build leaves out the benchmarks (they time things and test
+# nothing) and keeps line tables only (-g1: reports still name file and line). The sanitizer suite
+# runs the end-to-end label's representative trips (the named trips, the record and replay, and
+# the whole road both ways: city 1 to 8 and 8 to 1); all 56 city pairs run in the first suite.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# One compile job more than cores keeps them busy while another job links or writes.
+jobs=$(($(nproc) + 1))
+phase_start=$SECONDS
+phase() {
+  local cpu
+  cpu=$(times | tail -1 | awk '{for (i = 1; i <= 2; i++) {split($i, t, /[ms]/); s += t[1] * 60 + t[2]} printf "%.0f", s}')
+  echo "ci phase: $1 took $((SECONDS - phase_start)) s (children's CPU so far ${cpu} s)"
+  phase_start=$SECONDS
+}
 bash scripts/setup.sh
+phase setup
 cmake --preset ci >/dev/null
-cmake --build --preset ci -j "$(nproc)"
+cmake --build --preset ci -j "$jobs"
+phase "ci build"
 export ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
 xvfb-run -a -s "-screen 0 1280x720x24" ctest --preset ci
+phase "ci suite"
 [[ ${TRAYEK_QUICK:-0} == 1 ]] && exit 0
 
-# The benchmarks are left out of the sanitizer build: they time things and test nothing.
-cmake --preset asan -DTRAYEK_BENCH=OFF >/dev/null
-cmake --build --preset asan -j "$(nproc)"
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j "$jobs"
+phase "asan build"
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 xvfb-run -a -s "-screen 0 1280x720x24" ctest --preset asan
+phase "asan suite"
 
-bash tools/fuzz.sh "${TRAYEK_FUZZ_SECONDS:-20}"
+FUZZ_BUILD_JOBS=$jobs FUZZ_CONTENT_DIR=$PWD/build/ci/content bash tools/fuzz.sh "${TRAYEK_FUZZ_SECONDS:-20}"
+phase fuzz

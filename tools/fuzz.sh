@@ -5,6 +5,8 @@
 # build/fuzz/crashes/<target>/ and fail the script. Copy a crash into the corpus once it is fixed.
 #   tools/fuzz.sh [SECONDS] [TARGET...]    targets: scene_file store_file console binding bindings_file
 # FUZZ_FIRST_CORE=N pins the targets to cores N, N+1, ...; FUZZ_BUILD_JOBS caps the build.
+# FUZZ_CONTENT_DIR names a content folder another build already wrote (the content does not depend
+# on how the builder was compiled), so the sanitized content builder need not be built and run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-30}
@@ -18,9 +20,12 @@ CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithD
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
   -DTRAYEK_FUZZ=ON -DTRAYEK_TESTS=OFF -DTRAYEK_BENCH=OFF ${FUZZ_CMAKE_ARGS:-} >/dev/null
-cmake --build "$build" -j "$jobs" --target content_files "${targets[@]/#/fuzz_}"
+content=${FUZZ_CONTENT_DIR:-}
+content_target=()
+[[ -n $content && -f $content/scenes/Play.json ]] || { content=$PWD/$build/content; content_target=(content_files); }
+cmake --build "$build" -j "$jobs" --target "${content_target[@]}" "${targets[@]/#/fuzz_}"
 
-export ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy TRAYEK_CONTENT_DIR=$PWD/$build/content
+export ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy TRAYEK_CONTENT_DIR=$content
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 # The store syncs every write; a memory-backed folder keeps that from setting the pace. The
