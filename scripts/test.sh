@@ -14,10 +14,12 @@ cd "$(dirname "$0")/.."
 # One compile job more than cores keeps them busy while another job links or writes.
 jobs=$(($(nproc) + 1))
 phase_start=$SECONDS
+ticks=$(getconf CLK_TCK)
 phase() {
+  # The shell's own record of its finished children (fields 16 and 17: their user and system time).
   local cpu
-  cpu=$(times | tail -1 | awk '{for (i = 1; i <= 2; i++) {split($i, t, /[ms]/); s += t[1] * 60 + t[2]} printf "%.0f", s}')
-  echo "ci phase: $1 took $((SECONDS - phase_start)) s (children's CPU so far ${cpu} s)"
+  cpu=$(awk -v hz="$ticks" '{printf "%.0f", ($16 + $17) / hz}' /proc/$$/stat)
+  echo "ci phase: $1 took $((SECONDS - phase_start)) s (CPU of all phases so far ${cpu} s)"
   phase_start=$SECONDS
 }
 bash scripts/setup.sh
