@@ -62,6 +62,7 @@ void AddPaints(eng::AssetLibrary& lib) {
     lib.Add(Paint(asset::StripeRed, {0.82f, 0.08f, 0.08f, 1.0f}));
     lib.Add(Paint(asset::StripeWhite, {0.95f, 0.95f, 0.93f, 1.0f}));
     lib.Add(Paint(asset::PostGrey, {0.35f, 0.36f, 0.38f, 1.0f}));
+    lib.Add(Paint(asset::WarningBoard, {0.98f, 0.78f, 0.08f, 1.0f}));
     lib.Add(Paint(asset::LocoPaint, {0.9f, 0.45f, 0.08f, 1.0f}, 0.5f));
     lib.Add(Paint(asset::CarriagePaint, {0.85f, 0.86f, 0.88f, 1.0f}, 0.5f));
     lib.Add(Paint(asset::Roof, {0.3f, 0.32f, 0.36f, 1.0f}));

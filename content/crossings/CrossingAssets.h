@@ -23,6 +23,7 @@ inline constexpr const char* Timber = "Kayu";
 inline constexpr const char* StripeRed = "BelangMerah";
 inline constexpr const char* StripeWhite = "BelangPutih";
 inline constexpr const char* PostGrey = "TiangAbu";
+inline constexpr const char* WarningBoard = "PapanPeringatan";
 inline constexpr const char* LocoPaint = "CatLokomotif";
 inline constexpr const char* CarriagePaint = "CatGerbong";
 inline constexpr const char* Roof = "AtapGerbong";

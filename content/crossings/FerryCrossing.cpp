@@ -10,6 +10,7 @@
 #include "content/ContentAssets.h"
 #include "content/ModelKit.h"
 #include "content/crossings/CrossingAssets.h"
+#include "content/crossings/WarningSign.h"
 #include "content/world/WorldPlan.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
@@ -183,6 +184,10 @@ void BuildFerryCrossing(ModelKit& kit, const WorldPlan& plan, const WorldFerry& 
     const float westTop = west.y + 0.03f, eastTop = east.y + 0.03f;
     BuildQuay(kit, "DermagaBarat", west, over, westTop);
     BuildQuay(kit, "DermagaTimur", east, -over, eastTop);
+    BuildWarningSign(kit, plan, "PenyeberanganTimur", "PENYEBERANGAN\nKAPAL", crossing.from, 1,
+                     150.0f);
+    BuildWarningSign(kit, plan, "PenyeberanganBarat", "PENYEBERANGAN\nKAPAL", crossing.to, -1,
+                     150.0f);
     // The boats keep to the side their traffic drives on, half a beam and a little from the middle.
     const eng::Vec3 left = glm::normalize(glm::cross(over, eng::Vec3(0, 1, 0))) * kBerthOffset;
     const eng::Vec3 westEdge(west.x, westTop, west.z), eastEdge(east.x, eastTop, east.z);

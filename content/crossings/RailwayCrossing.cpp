@@ -11,6 +11,7 @@
 #include "content/ContentAssets.h"
 #include "content/ModelKit.h"
 #include "content/crossings/CrossingAssets.h"
+#include "content/crossings/WarningSign.h"
 #include "content/world/WorldPlan.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
@@ -212,6 +213,10 @@ void BuildRailwayCrossing(ModelKit& kit, const WorldPlan& plan, const WorldRailw
     // The train heading north meets "KAclose" first.
     Trigger(kit, "PicuTutup", root, {0, 2.0f, -kTriggerDistance}, {8.0f, 8.0f, 2.0f}, tag::KAclose);
     Trigger(kit, "PicuBuka", root, {0, 2.0f, kTriggerDistance}, {8.0f, 8.0f, 2.0f}, tag::KAopen);
+
+    for (int direction : {1, -1})
+        BuildWarningSign(kit, plan, direction > 0 ? "AwasKeretaTimur" : "AwasKeretaBarat",
+                         "AWAS\nKERETA API", crossing.x, direction, kSignDistance);
 
     // The run: from its south end to its north end and back, standing a while at each.
     eng::GameObject* run = kit.Empty("JalurKereta", nullptr);

@@ -17,6 +17,7 @@ inline constexpr float kTriggerDistance = 130.0f;   // "KAclose" / "KAopen" from
 inline constexpr float kBarrierDistance = 9.0f;     // barriers from the track, along the road
 inline constexpr float kTrainSpeed = 16.0f;         // metres per second
 inline constexpr float kTurnWait = 8.0f;            // seconds standing at each end
+inline constexpr float kSignDistance = 150.0f;      // warning boards before the crossing
 inline constexpr float kRailAboveRoad = 0.1f;       // rail heads stand this far out of the road
 }  // namespace railway
 

@@ -92,6 +92,23 @@ TEST_F(RailwayCrossingContentTest, BarriersAreDownWhileTheTrainIsOnTheRoadOverAS
     EXPECT_FALSE(blocker->activeSelf());
     EXPECT_FALSE(TrafficSeesRed(1) || TrafficSeesRed(-1));
     EXPECT_FALSE(Up() || Down());  // standing open, as built
+    // Each approach's drivers are warned, on their own kerb, facing them.
+    for (int direction : {1, -1}) {
+        eng::GameObject* sign =
+            engine().FindObject(direction > 0 ? "AwasKeretaTimur" : "AwasKeretaBarat");
+        ASSERT_NE(sign, nullptr);
+        const eng::Vec3 p = sign->transform().position();
+        const float x = plan.railways().front().x;
+        EXPECT_NEAR((x - p.x) * static_cast<float>(direction), content::railway::kSignDistance,
+                    3.0f);  // the kerb lies aslant where the road bends
+        const content::RoadFrame there = plan.RoadAt(p.x);
+        EXPECT_GT(glm::dot(p - there.centre, there.left) *
+                      static_cast<float>(plan.DrivingSide(direction)),
+                  there.halfWidth);
+        EXPECT_GT(
+            glm::dot(sign->transform().forward(), there.forward) * static_cast<float>(direction),
+            0.9f);
+    }
 
     // There (north) and back: two passes, each closing before and opening after.
     const float cycle =
