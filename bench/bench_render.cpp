@@ -1,6 +1,8 @@
 // CPU cost of building and submitting one frame: 2,000 instanced props on a 1025 x 1025 terrain
 // tile (3 km), with the recording backend (the render system's own work) and with the GL backend
-// on Mesa (submission, and the whole frame up to glFinish). Draw calls per frame are reported.
+// on Mesa (submission, and the whole frame up to glFinish, at quality 0 and 3). Draw calls per
+// frame are reported. Eight such tiles in a row show what the camera's frustum and far plane
+// leave to draw of a large world.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -14,6 +16,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Terrain.h"
 
@@ -109,7 +112,7 @@ void BM_RenderFrame_FirstSightOfTheTile(benchmark::State& state) {
 BENCHMARK(BM_RenderFrame_FirstSightOfTheTile)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 /// The same frame through the GL backend on a real window (Xvfb, or SDL's offscreen driver).
-void GlFrame(benchmark::State& state, bool finish) {
+void GlFrame(benchmark::State& state, bool finish, int quality = 3) {
     Log::SetTerminalEnabled(false);
     if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
     EngineConfig config;
@@ -132,6 +135,7 @@ void GlFrame(benchmark::State& state, bool finish) {
     }
     auto* r = engine.AddSystem(std::make_unique<RenderSystem>(engine, std::move(backend)));
     BuildScene(engine);
+    QualitySettings::SetQualityLevel(quality);
     engine.RunFrames(3);
     std::vector<uint8_t> pixel;
     for (auto _ : state) {
@@ -146,9 +150,44 @@ void BM_RenderFrame_BuildAndSubmit_GL(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderFrame_BuildAndSubmit_GL)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+/// Argument: the quality level (0 draws a quarter of the pixels without shadows; 3 is the default).
 void BM_RenderFrame_WholeFrame_GL_Mesa(benchmark::State& state) {
-    GlFrame(state, true);
+    GlFrame(state, true, static_cast<int>(state.range(0)));
 }
-BENCHMARK(BM_RenderFrame_WholeFrame_GL_Mesa)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderFrame_WholeFrame_GL_Mesa)
+    ->Arg(0)
+    ->Arg(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+/// Eight 3 km tiles in two rows of four with the camera at the first one's road, looking along
+/// the row: chunks outside the view or past the far plane are not drawn. Reports the terrain
+/// chunks drawn of all there are.
+void BM_RenderFrame_EightTiles_Recording(benchmark::State& state) {
+    Log::SetTerminalEnabled(false);
+    Engine engine;
+    auto* r = engine.AddSystem(
+        std::make_unique<RenderSystem>(engine, std::make_unique<NullRenderBackend>()));
+    Camera* cam = BuildScene(engine);
+    auto data = Tile();
+    for (int i = 1; i < 8; ++i) {
+        GameObject* tile = engine.CreateObject("Terrain");
+        tile->transform().SetPosition(Vec3((i % 2) * 3000.0f, 0, (i / 2) * 3000.0f));
+        tile->AddComponent<Terrain>()->terrainData = data;
+    }
+    engine.RunFrames(2);
+    for (auto _ : state) r->Render();
+    Report(state, *r);
+    int chunks = 0, meshes = 0;
+    for (Renderer* t : r->renderers())
+        if (t->kind() == RendererKind::Terrain) {
+            chunks += static_cast<Terrain*>(t)->chunkCount();
+            meshes += static_cast<Terrain*>(t)->builtMeshCount();
+        }
+    state.counters["terrainChunks"] = chunks;
+    state.counters["chunkMeshesBuilt"] = meshes;
+    state.counters["farPlane"] = cam->farClipPlane;
+}
+BENCHMARK(BM_RenderFrame_EightTiles_Recording)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -110,6 +110,8 @@ struct FrameSetup {
     int antiAliasing = 0;
     TextureFilter maxFilter = TextureFilter::Trilinear;
     int anisotropy = 1;
+    /// The taps of this frame's sun shadows (ShadowData::filterTaps), 0 when it has none.
+    int shadowFilterTaps = 0;
 };
 
 class RenderBackend {

@@ -47,6 +47,12 @@ struct Frustum {
     }
 };
 
+/// The shadow filter of a frame at level `q` lit by `sun`: 0 without shadows, 1 for hard ones.
+int ShadowFilterTaps(const QualityLevel& q, const Light* sun) {
+    if (!q.shadows || !sun || sun->shadows == LightShadows::None) return 0;
+    return sun->shadows == LightShadows::Soft ? q.shadowFilterTaps : 1;
+}
+
 float DistanceToBounds(const Vec3& p, const Bounds& b) {
     Vec3 closest = glm::clamp(p, b.min, b.max);
     return glm::length(p - closest);
@@ -269,7 +275,7 @@ bool RenderSystem::BuildShadows(const Camera& camera, ShadowData& data) {
     data.enabled = true;
     data.lightViewProjection = vp;
     data.strength = sun->shadowStrength;
-    data.filterTaps = sun->shadows == LightShadows::Soft ? q.shadowFilterTaps : 1;
+    data.filterTaps = ShadowFilterTaps(q, sun);
     data.fadeEnd = fit.distance;
     data.fadeStart = fit.distance * 0.85f;
     // A texel and a half out along the normal, a fraction of one towards the sun: enough against
@@ -407,6 +413,7 @@ void RenderSystem::Render() {
     setup.antiAliasing = q.antiAliasing;
     setup.maxFilter = q.filter;
     setup.anisotropy = q.anisotropy;
+    setup.shadowFilterTaps = ShadowFilterTaps(q, FindSun());
     backend_->BeginFrame(setup);
     for (Renderer* r : renderers_) r->SetVisible(false);
 

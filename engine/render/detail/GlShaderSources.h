@@ -8,8 +8,11 @@ namespace eng::gl {
 enum class Program { Lit, Unlit, Terrain, Text, Sky, Shadow, Ui };
 
 /// The full source of one stage (version line, the program's defines, the shared body).
-std::string VertexSource(Program p, bool gles);
-std::string FragmentSource(Program p, bool gles);
+/// `shadowTaps`: the sun's shadow filter built into the lit programs (0: no shadow code).
+std::string VertexSource(Program p, bool gles, int shadowTaps);
+std::string FragmentSource(Program p, bool gles, int shadowTaps);
+/// Whether the program samples the sun's shadow map (and so is built per filter).
+bool ReceivesShadows(Program p);
 const char* ProgramName(Program p);
 
 }  // namespace eng::gl

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/Renderer.h"
 
 namespace eng {
@@ -18,7 +19,7 @@ std::unique_ptr<RenderBackend> CreateGlRenderBackend(GlBackendOptions options) {
 
 namespace gl {
 
-bool LinkProgram(ProgramObject& p, Program which, bool gles);
+bool LinkProgram(ProgramObject& p, Program which, bool gles, int shadowTaps);
 
 namespace {
 
@@ -86,8 +87,11 @@ bool GlRenderBackend::Init() {
                    " is too old: the renderer needs OpenGL 3.3 or OpenGL ES 3.0");
         return false;
     }
+    // Built for the default level's filter; another level's first frame builds the two again.
+    shadowTaps_ = QualitySettings::levels()[3].shadowFilterTaps;
     for (int i = 0; i < static_cast<int>(programs_.size()); ++i)
-        if (!LinkProgram(programs_[static_cast<size_t>(i)], static_cast<Program>(i), options_.gles))
+        if (!LinkProgram(programs_[static_cast<size_t>(i)], static_cast<Program>(i), options_.gles,
+                         shadowTaps_))
             return false;
     anisotropic_ = epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
                    epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic");
@@ -133,8 +137,23 @@ bool GlRenderBackend::Init() {
     return true;
 }
 
+bool GlRenderBackend::UseShadowFilter(int taps) {
+    if (taps == shadowTaps_) return true;
+    for (int i = 0; i < static_cast<int>(programs_.size()); ++i) {
+        Program which = static_cast<Program>(i);
+        if (!ReceivesShadows(which)) continue;
+        ProgramObject fresh;
+        if (!LinkProgram(fresh, which, options_.gles, taps)) return false;  // the old one stays
+        glDeleteProgram(programs_[static_cast<size_t>(i)].id);
+        programs_[static_cast<size_t>(i)] = fresh;
+    }
+    shadowTaps_ = taps;
+    return true;
+}
+
 void GlRenderBackend::BeginFrame(const FrameSetup& setup) {
     setup_ = setup;
+    UseShadowFilter(setup.shadowFilterTaps);
     drawCalls_ = 0;
     triangles_ = 0;
     sceneDrawn_ = false;
@@ -274,10 +293,10 @@ void GlRenderBackend::SetPassUniforms(const ProgramObject& p, const CameraPass& 
     if (u.fogMode >= 0) glUniform1i(u.fogMode, fog);
     Uniform3(u.fogColor, Vec3(pass.fog.color));
     Uniform3(u.fogParams, Vec3(pass.fog.density, pass.fog.start, pass.fog.end));
-    bool shadows = pass.shadow.enabled && shadowValid_;
+    // A pass whose shadows were built with another filter than the programs' goes unshadowed.
+    bool shadows = pass.shadow.enabled && shadowValid_ && pass.shadow.filterTaps == shadowTaps_;
     if (u.shadowOn >= 0) glUniform1i(u.shadowOn, shadows ? 1 : 0);
     const ShadowData& sd = pass.shadow;
-    if (u.shadowTaps >= 0) glUniform1i(u.shadowTaps, sd.filterTaps);
     if (u.shadowFade >= 0)
         glUniform2f(u.shadowFade, sd.fadeStart, 1.0f / std::max(sd.fadeEnd - sd.fadeStart, 1e-3f));
     if (u.shadowBias >= 0)
@@ -317,7 +336,10 @@ void GlRenderBackend::SetMaterialUniforms(const ProgramObject& p, const Material
         glUniform4fv(u.layerTint, 4, &tint[0].x);
     }
     if (u.shadowOn >= 0)
-        glUniform1i(u.shadowOn, pass.shadow.enabled && shadowValid_ && item.receiveShadows ? 1 : 0);
+        glUniform1i(u.shadowOn, pass.shadow.enabled && shadowValid_ &&
+                                        pass.shadow.filterTaps == shadowTaps_ && item.receiveShadows
+                                    ? 1
+                                    : 0);
     // Transparent cloud layers carry their day tint apart from the base colour.
     if (m.HasProperty("_CloudColor") && u.color >= 0)
         Uniform(u.color, m.GetColor("_Color") * m.GetColor("_CloudColor"));

@@ -49,10 +49,10 @@ GLuint Compile(GLenum stage, const std::string& source, const char* name) {
 
 }  // namespace
 
-bool LinkProgram(ProgramObject& p, Program which, bool gles) {
+bool LinkProgram(ProgramObject& p, Program which, bool gles, int shadowTaps) {
     const char* name = ProgramName(which);
-    GLuint vs = Compile(GL_VERTEX_SHADER, VertexSource(which, gles), name);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, FragmentSource(which, gles), name);
+    GLuint vs = Compile(GL_VERTEX_SHADER, VertexSource(which, gles, shadowTaps), name);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, FragmentSource(which, gles, shadowTaps), name);
     if (!vs || !fs) return false;
     p.id = glCreateProgram();
     glAttachShader(p.id, vs);
@@ -94,7 +94,6 @@ bool LinkProgram(ProgramObject& p, Program which, bool gles) {
     u.fogColor = loc("uFogColor");
     u.fogParams = loc("uFogParams");
     u.shadowOn = loc("uShadowOn");
-    u.shadowTaps = loc("uShadowTaps");
     u.shadowFade = loc("uShadowFade");
     u.shadowBias = loc("uShadowBias");
     u.shadowStrength = loc("uShadowStrength");

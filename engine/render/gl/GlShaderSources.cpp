@@ -61,7 +61,6 @@ uniform vec3 uFogColor;
 uniform vec3 uFogParams;  // density, start, end
 
 uniform int uShadowOn;
-uniform int uShadowTaps;     // 1, 4 or 9 filtered taps
 uniform float uShadowStrength;
 uniform vec2 uShadowFade;    // distance where the fade starts, 1 / its length
 uniform vec2 uShadowBias;    // metres along the normal, map depth towards the sun
@@ -78,34 +77,38 @@ uniform vec4 uLayerST[4];
 uniform vec4 uLayerTint[4];
 #endif
 
+// SHADOW_TAPS (0, 1, 4 or 9) is fixed when the program is built: a software renderer runs both
+// sides of every branch, so taps chosen by a uniform would all be paid for by every pixel.
 float ShadowFactor(vec3 world, vec3 normal) {
+#if SHADOW_TAPS == 0
+    return 1.0;
+#else
     if (uShadowOn == 0) return 1.0;
     float fade = clamp((vViewDepth - uShadowFade.x) * uShadowFade.y, 0.0, 1.0);
-    if (fade >= 1.0) return 1.0;
     vec4 p = uShadowMatrix * vec4(world + normal * uShadowBias.x, 1.0);
     vec3 s = p.xyz / p.w * 0.5 + 0.5;
     if (s.x <= 0.0 || s.y <= 0.0 || s.x >= 1.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
     float z = s.z - uShadowBias.y;
     // Each tap already compares and blends the 2 x 2 texels around it; taps half a texel apart
     // make a tent over 3 x 3, taps a whole texel apart one over 4 x 4.
-    float lit;
-    if (uShadowTaps >= 9) {
-        vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-        lit = 0.0;
-        for (int y = -1; y <= 1; ++y)
-            for (int x = -1; x <= 1; ++x)
-                lit += texture(uShadowMap, vec3(s.xy + vec2(float(x), float(y)) * texel, z));
-        lit /= 9.0;
-    } else if (uShadowTaps >= 4) {
-        vec2 h = 0.5 / vec2(textureSize(uShadowMap, 0));
-        lit = (texture(uShadowMap, vec3(s.xy + vec2(-h.x, -h.y), z)) +
-               texture(uShadowMap, vec3(s.xy + vec2(h.x, -h.y), z)) +
-               texture(uShadowMap, vec3(s.xy + vec2(-h.x, h.y), z)) +
-               texture(uShadowMap, vec3(s.xy + vec2(h.x, h.y), z))) * 0.25;
-    } else {
-        lit = texture(uShadowMap, vec3(s.xy, z));
-    }
+#if SHADOW_TAPS >= 9
+    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
+    float lit = 0.0;
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x)
+            lit += texture(uShadowMap, vec3(s.xy + vec2(float(x), float(y)) * texel, z));
+    lit /= 9.0;
+#elif SHADOW_TAPS >= 4
+    vec2 h = 0.5 / vec2(textureSize(uShadowMap, 0));
+    float lit = (texture(uShadowMap, vec3(s.xy + vec2(-h.x, -h.y), z)) +
+                 texture(uShadowMap, vec3(s.xy + vec2(h.x, -h.y), z)) +
+                 texture(uShadowMap, vec3(s.xy + vec2(-h.x, h.y), z)) +
+                 texture(uShadowMap, vec3(s.xy + vec2(h.x, h.y), z))) * 0.25;
+#else
+    float lit = texture(uShadowMap, vec3(s.xy, z));
+#endif
     return mix(1.0, lit, uShadowStrength * (1.0 - fade));
+#endif
 }
 
 vec3 Fog(vec3 color) {
@@ -267,9 +270,10 @@ void main() {
 }
 )";
 
-std::string Header(Program p, bool gles) {
+std::string Header(Program p, bool gles, int shadowTaps) {
     std::string s = gles ? "#version 300 es\n" : "#version 330 core\n";
     s += "precision highp float;\nprecision highp int;\n";
+    s += "#define SHADOW_TAPS " + std::to_string(shadowTaps) + "\n";
     switch (p) {
         case Program::Lit:
             s += "#define LIT\n";
@@ -288,30 +292,34 @@ std::string Header(Program p, bool gles) {
 
 }  // namespace
 
-std::string VertexSource(Program p, bool gles) {
+std::string VertexSource(Program p, bool gles, int shadowTaps) {
     switch (p) {
         case Program::Sky:
-            return Header(p, gles) + kSkyVertex;
+            return Header(p, gles, shadowTaps) + kSkyVertex;
         case Program::Shadow:
-            return Header(p, gles) + kShadowVertex;
+            return Header(p, gles, shadowTaps) + kShadowVertex;
         case Program::Ui:
-            return Header(p, gles) + kUiVertex;
+            return Header(p, gles, shadowTaps) + kUiVertex;
         default:
-            return Header(p, gles) + kMeshVertex;
+            return Header(p, gles, shadowTaps) + kMeshVertex;
     }
 }
 
-std::string FragmentSource(Program p, bool gles) {
+std::string FragmentSource(Program p, bool gles, int shadowTaps) {
     switch (p) {
         case Program::Sky:
-            return Header(p, gles) + kSkyFragment;
+            return Header(p, gles, shadowTaps) + kSkyFragment;
         case Program::Shadow:
-            return Header(p, gles) + kShadowFragment;
+            return Header(p, gles, shadowTaps) + kShadowFragment;
         case Program::Ui:
-            return Header(p, gles) + kUiFragment;
+            return Header(p, gles, shadowTaps) + kUiFragment;
         default:
-            return Header(p, gles) + kMeshFragment;
+            return Header(p, gles, shadowTaps) + kMeshFragment;
     }
+}
+
+bool ReceivesShadows(Program p) {
+    return p == Program::Lit || p == Program::Terrain;
 }
 
 const char* ProgramName(Program p) {
