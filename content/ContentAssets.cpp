@@ -274,7 +274,7 @@ bool WriteSounds(const std::string& contentDir) {
 void RegisterContentAssets(eng::Engine& engine) {
     eng::AssetLibrary& lib = engine.assets();
     AddMeshes(lib);
-    RegisterAmbienceAssets(lib);
+    RegisterAmbienceAssets(lib, engine.config().contentDir);
     RegisterCrossingAssets(lib);
     RegisterCityAssets(lib);
     AddMaterials(lib);

@@ -14,6 +14,7 @@
 #include "content/PassengerStop.h"
 #include "content/frontend/MenuScene.h"
 #include "content/hud/HudArt.h"
+#include "content/play/AmbienceAssets.h"
 #include "content/play/TrafficCars.h"
 #include "content/world/TerrainTile.h"
 #include "content/world/WorldPlan.h"
@@ -143,7 +144,9 @@ bool BuildDrivingContent(eng::Engine& engine, const std::string& contentDir) {
     }
     engine.EndBatch();
     // Painted and synthesised once here so that the game only reads them.
-    if (!out.ok() || !hud::WriteHudArt(contentDir) || !WriteSounds(contentDir)) return false;
+    if (!out.ok() || !hud::WriteHudArt(contentDir) || !WriteAmbienceTextures(contentDir) ||
+        !WriteSounds(contentDir))
+        return false;
     eng::Log::Info("content: driving content written to " + contentDir);
     return true;
 }

@@ -3,10 +3,14 @@
 #include "content/play/AmbienceAssets.h"
 
 #include <cmath>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "engine/animation/AnimationClip.h"
 #include "engine/core/Asset.h"
+#include "engine/core/Log.h"
+#include "engine/render/Image.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Primitives.h"
@@ -60,11 +64,16 @@ std::shared_ptr<eng::Mesh> CloudLayer() {
     return mesh;
 }
 
-std::shared_ptr<eng::Texture> CloudTexture() {
-    constexpr int kSize = 256;
-    auto t = std::make_shared<eng::Texture>(kSize, kSize);
+std::shared_ptr<eng::Texture> NewCloudTexture(int size) {
+    auto t = std::make_shared<eng::Texture>(size, size);
     t->SetName(std::string(asset::Clouds) + " tekstur");
     t->wrap = eng::TextureWrap::Clamp;
+    return t;
+}
+
+std::shared_ptr<eng::Texture> CloudTexture() {
+    constexpr int kSize = 256;
+    auto t = NewCloudTexture(kSize);
     const PerlinNoise noise(21);
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) {
@@ -76,6 +85,23 @@ std::shared_ptr<eng::Texture> CloudTexture() {
             const float cover = std::clamp(n * 2.8f + 0.1f, 0.0f, 1.0f) * rim;
             t->SetPixel(x, y, eng::Color(1.0f, 1.0f, 1.0f, cover * 0.9f));
         }
+    t->MarkChanged();
+    return t;
+}
+
+// The built cloud texture, or null (with one warning) when it is missing or damaged.
+std::shared_ptr<eng::Texture> LoadCloudTexture(const std::string& contentDir) {
+    const std::string path = CloudTextureFile(contentDir);
+    std::error_code ec;
+    eng::Image image;
+    if (!std::filesystem::is_regular_file(path, ec) || !eng::LoadRgba(path, image) ||
+        image.width != image.height) {
+        eng::Log::Warning("content: the cloud texture " + path +
+                          " is missing or damaged; made it instead (run the content builder)");
+        return nullptr;
+    }
+    auto t = NewCloudTexture(image.width);
+    t->pixels() = std::move(image.rgba);
     t->MarkChanged();
     return t;
 }
@@ -113,7 +139,24 @@ std::shared_ptr<eng::AnimationClip> HeadClip(const char* name, float length,
 
 }  // namespace
 
-void RegisterAmbienceAssets(eng::AssetLibrary& lib) {
+std::string CloudTextureFile(const std::string& contentDir) {
+    return contentDir + "/sky/" + asset::Clouds + ".rgba";
+}
+
+bool WriteAmbienceTextures(const std::string& contentDir) {
+    std::error_code ec;
+    std::filesystem::create_directories(contentDir + "/sky", ec);
+    if (ec) {
+        eng::Log::Error("content: cannot make the sky folder " + contentDir +
+                        "/sky: " + ec.message());
+        return false;
+    }
+    const std::shared_ptr<eng::Texture> clouds = CloudTexture();
+    return eng::SaveRgba(CloudTextureFile(contentDir),
+                         eng::Image{clouds->width(), clouds->height(), clouds->pixels()});
+}
+
+void RegisterAmbienceAssets(eng::AssetLibrary& lib, const std::string& contentDir) {
     for (int i = 0; i < asset::kFlagFrames; ++i) lib.Add(FlagFrame(i));
     auto cloth = eng::Material::Make(asset::FlagCloth, eng::Color(1.0f));
     cloth->doubleSided = true;
@@ -122,7 +165,9 @@ void RegisterAmbienceAssets(eng::AssetLibrary& lib) {
 
     lib.Add(CloudLayer());
     auto clouds = eng::Material::Make(asset::Clouds, eng::Color(1.0f), "Clouds");
-    clouds->SetMainTexture(CloudTexture());
+    std::shared_ptr<eng::Texture> cloudTexture;
+    if (!contentDir.empty()) cloudTexture = LoadCloudTexture(contentDir);
+    clouds->SetMainTexture(cloudTexture ? cloudTexture : CloudTexture());
     clouds->doubleSided = true;
     lib.Add(clouds);
 

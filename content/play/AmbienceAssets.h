@@ -2,6 +2,7 @@
 // the cloud layer, the strobe sheet and its shader, street lamps, and the pedestrians' and
 // animals' paints and clips.
 #pragma once
+#include <string>
 
 namespace eng {
 class AssetLibrary;
@@ -33,7 +34,13 @@ inline constexpr const char* kAnimalHead = "Kepala";
 inline constexpr const char* kFrontWheel = "RodaDepan";
 inline constexpr const char* kRearWheel = "RodaBelakang";
 
-/// Adds the ambience assets to the library (replacing ones of the same name).
-void RegisterAmbienceAssets(eng::AssetLibrary& lib);
+/// Adds the ambience assets to the library (replacing ones of the same name). The cloud texture
+/// is read from the content folder when the builder wrote it there (its noise is a good part of
+/// a start), and made again when it is missing or damaged.
+void RegisterAmbienceAssets(eng::AssetLibrary& lib, const std::string& contentDir = "");
+/// Where the builder keeps the cloud texture.
+std::string CloudTextureFile(const std::string& contentDir);
+/// The content builder's step: writes the cloud texture; false with one error line on failure.
+bool WriteAmbienceTextures(const std::string& contentDir);
 
 }  // namespace trayek::content
