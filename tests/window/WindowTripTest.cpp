@@ -1,7 +1,8 @@
 // The game as a player meets it: the real executable in a window on the X display, worked with
 // real X input (XTest through xdotool: pointer moves, clicks, key presses). It clicks through the
-// menu to a trip, drives half a minute on the keys, lets the autopilot take the bus to the
-// finish, and checks the screenshots of the menu, the HUD and the finish dialog pixel by pixel.
+// menu to a trip, drives half a minute on the keys with a pause on the way, lets the autopilot
+// take the bus to the finish, and checks the screenshots of the menu, the HUD, the pause panel
+// and the finish dialog pixel by pixel.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -202,6 +203,7 @@ TEST_F(WindowTripTest, ClicksThroughTheMenuDrivesOnTheKeysAndReachesTheFinish) {
     const std::string kDestination = "CanvasMenu/PanelMap/PanelDestination/Destination2";
     const std::string kGearD = "CanvasHUD/PanelSembunyi/PanelKontrol/PanelTransmisi/TombolD";
     const std::string kYes = "CanvasHUD/PanelFinish/TombolFinishYes";
+    const std::string kResume = "CanvasJeda/PanelJeda/HalamanUtama/TombolLanjut";
     // The script waits for what the player does and says when it has the next place to click.
     std::string script = R"(frames 20
 wait active AdOverlay/Tutup timeout 60
@@ -234,7 +236,15 @@ seconds 2
 screenshot SHOTS/hud.png
 position Bus0
 print @drive
-seconds 30
+seconds 12
+print @pause
+wait active CanvasJeda/PanelJeda timeout 60
+frames 10
+screenshot SHOTS/pause.png
+rect RESUME
+print @paused
+wait active CanvasJeda/PanelJeda false timeout 60
+seconds 16
 position Bus0
 print @drove
 seconds 2
@@ -256,7 +266,8 @@ print @menu-again
                                                           {"ORIGIN", kOrigin},
                                                           {"DESTINATION", kDestination},
                                                           {"GEAR", kGearD},
-                                                          {"YES", kYes}})
+                                                          {"YES", kYes},
+                                                          {"RESUME", kResume}})
         for (size_t at; (at = script.find(word)) != std::string::npos;)
             script.replace(at, word.size(), value);
     Start(script);
@@ -274,13 +285,22 @@ print @menu-again
     ASSERT_TRUE(Until("@play")) << output;
     Click(kGearD);  // the gear panel's D, then the keys drive
     ASSERT_TRUE(Until("@drive")) << output;
-    // Half a minute on the keys: gas in bursts, so the bus keeps a town's pace.
-    for (int i = 0; i < 14; ++i) {
-        Key("keydown", "w");
-        usleep(1200 * 1000);
-        Key("keyup", "w");
-        usleep(800 * 1000);
-    }
+    // Half a minute on the keys: gas in bursts, so the bus keeps a town's pace; Escape pauses on
+    // the way and the pause panel's "resume" button, clicked, lets it go on.
+    auto drive = [&](int bursts) {
+        for (int i = 0; i < bursts; ++i) {
+            Key("keydown", "w");
+            usleep(1200 * 1000);
+            Key("keyup", "w");
+            usleep(800 * 1000);
+        }
+    };
+    drive(5);
+    ASSERT_TRUE(Until("@pause", 60.0)) << output;
+    Key("key", "Escape");
+    ASSERT_TRUE(Until("@paused", 60.0)) << output;
+    Click(kResume);
+    drive(8);
     ASSERT_TRUE(Until("@drove", 60.0)) << output;
     ASSERT_TRUE(Until("@finish", 900.0)) << output;
     ASSERT_TRUE(Until("@menu-again", 120.0)) << output;
@@ -299,9 +319,10 @@ print @menu-again
     };
     EXPECT_GT(glm::length(read(at[1]) - read(at[0])), 30.0f) << output;
 
-    // The menu: the garage's buy button; the HUD: the selected gear D in blue; the finish
-    // dialog: its dark panel with the green "yes" button.
-    const eng::Image menu = Shot("menu"), hud = Shot("hud"), finish = Shot("finish");
+    // The menu: the garage's buy button; the HUD: the selected gear D in blue; the pause panel:
+    // its green "resume"; the finish dialog: its dark panel with the green "yes" button.
+    const eng::Image menu = Shot("menu"), hud = Shot("hud"), pause = Shot("pause"),
+                     finish = Shot("finish");
     ASSERT_EQ(menu.width, 1280);
     ASSERT_EQ(menu.height, 720);
     ExpectGreenButton(menu, kBuy);
@@ -309,6 +330,7 @@ print @menu-again
     const Rgb gear = Patch(hud, d.left + d.width / 2 - 20.0f, d.top + d.height / 2);
     EXPECT_GT(gear.b, 150.0f) << "the selected gear is blue";
     EXPECT_LT(gear.r, 60.0f);
+    ExpectGreenButton(pause, kResume);
     ExpectGreenButton(finish, kYes);
     const Rect y = rects[kYes];
     const Rgb panel = Patch(finish, y.left + y.width / 2, y.top - 60.0f);
