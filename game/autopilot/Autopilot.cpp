@@ -381,7 +381,16 @@ float Autopilot::SpeedForStops(const std::vector<eng::Vec3>& route) {
         // Only the stops on the kerb of its own side of the road.
         const float kerb = gm_->lajurTraffic == LajurTraffic::LajurKanan ? side : -side;
         if (along < -4.0f || along > kStopApproach || kerb < -2.0f || kerb > 9.0f) continue;
-        limit = std::min(limit, kStopCrawl + StoppingSpeed(along - 2.0f, 0.8f * comfortDecel));
+        const float v = kStopCrawl + StoppingSpeed(along - 2.0f, 0.8f * comfortDecel);
+        if (v >= limit) continue;
+        limit = v;
+        // Where a bus halted at this stop stands: beside the sign, facing the way the stop does.
+        const eng::Transform* stop = sign->transform().parent();
+        const eng::Vec3 right = stop ? stop->right() : t.right();
+        const float toBus = gm_->lajurTraffic == LajurTraffic::LajurKanan ? -1.0f : 1.0f;
+        stopHalt_ = sign->transform().position() + right * (toBus * stopKerbOffset);
+        stopHeading_ = stop ? stop->forward() : t.forward();
+        haveStop_ = true;
     }
     // The finish gate is rolled through, not stopped at.
     const float toFinish = LaneRoute::Length(route);
@@ -517,12 +526,20 @@ void Autopilot::Drive(float dt) {
         wanted = std::min(wanted, std::max(4.0f, std::sqrt(lateralAccel * radius)));
     }
     wanted = std::min(wanted, SpeedForObstacles());
+    haveStop_ = false;
     wanted = std::min(wanted, SpeedForStops(route));
     if (route.size() < 2) wanted = 0.0f;  // no destination to drive to
     targetSpeed = wanted;
 
     const float lookAhead = std::clamp(5.0f + 0.7f * std::abs(speed), 7.0f, 25.0f);
-    Arrive(wanted, SteerToward(lane_.PointAhead(lookAhead)));
+    eng::Vec3 aim = lane_.PointAhead(lookAhead);
+    if (haveStop_) {
+        // Into the stop: toward the place beside its sign, and on along the stop's heading.
+        const eng::Vec3 to = stopHalt_ - p;
+        const float along = glm::dot(to, stopHeading_);
+        aim = stopHalt_ + stopHeading_ * std::max(0.0f, lookAhead - std::max(0.0f, along));
+    }
+    Arrive(wanted, SteerToward(aim));
 }
 
 void Autopilot::Arrive(float wanted, float steer) {
@@ -566,6 +583,7 @@ void Autopilot::Register() {
         .Field("turns", &Autopilot::turns)
         .Field("turnClearance", &Autopilot::turnClearance)
         .Field("busHalfLength", &Autopilot::busHalfLength)
+        .Field("stopKerbOffset", &Autopilot::stopKerbOffset)
         .Field("finished", &Autopilot::finished)
         .Method("Engage", &Autopilot::Engage)
         .Method("Disengage", &Autopilot::Disengage);

@@ -55,6 +55,7 @@ class Autopilot : public eng::Component {
     float ferryTimeout = 600.0f;    // seconds it rides before it gives the ferry up
     float turnClearance = 1.0f;     // metres left before a kerb or rail when it turns on the spot
     float busHalfLength = 6.0f;     // metres from the bus's middle to its bumpers
+    float stopKerbOffset = 3.4f;    // metres from a stop's sign to the middle of a halted bus
 
     // ---- readouts ----
     State state = State::Waiting;
@@ -113,6 +114,9 @@ class Autopilot : public eng::Component {
     int turnLegs_ = 0;
     float turnStartYaw_ = 0.0f;
     std::vector<eng::Vec3> route_;
+    bool haveStop_ = false;  // a stop ahead to pull in at: where the bus halts, facing which way
+    eng::Vec3 stopHalt_{0.0f};
+    eng::Vec3 stopHeading_{0.0f, 0.0f, 1.0f};
     float stateTime_ = 0.0f;
     float laneRefresh_ = 0.0f;
     std::set<int64_t> servedStops_;
