@@ -147,6 +147,9 @@ int RunApp(const AppOptions& o) {
         eng::Log::Error(why);
         return 1;
     }
+    // A trip without a player runs headless at 30 frames a game second: the physics keeps its
+    // own fixed step, and the frames between cost half as much.
+    if (options.autopilot && ro.headless) ro.headlessFrameTime = 1.0f / 30.0f;
     LogFileGuard logFile;
     if (ro.persistentStore) StartLogFile(ro.dataDir);
     ro.registerAssets = [](eng::Engine& e) { RegisterGameAssets(e); };

@@ -45,7 +45,7 @@ class Autopilot : public eng::Component {
 
     // ---- set in the scene ----
     bool engaged = false;
-    float cruiseSpeed = 16.0f;      // metres per second on a clear straight road
+    float cruiseSpeed = 20.0f;      // metres per second on a clear straight road
     float comfortDecel = 2.5f;      // planned braking, metres per second squared
     float lateralAccel = 2.0f;      // allowed in bends, metres per second squared
     float followGap = 8.0f;         // metres kept to a vehicle ahead, front to back
