@@ -99,10 +99,10 @@ void BuildBoatBody(ModelKit& kit, eng::GameObject* boat) {
             {0.8f, clear - kWallHeight, 4.0f});
     kit.Solid("Anjungan", boat, asset::Box, asset::CabinPaint, {0, kDeckTop + clear + 1.2f, 6.0f},
               {kBeam, 2.4f, 4.0f});
-    kit.Solid("KacaAnjungan", boat, asset::Box, asset::Glass, {0, kDeckTop + clear + 1.5f, 8.05f},
-              {kBeam - 0.6f, 0.9f, 0.05f});
-    kit.Solid("KacaAnjungan", boat, asset::Box, asset::Glass, {0, kDeckTop + clear + 1.5f, 3.95f},
-              {kBeam - 0.6f, 0.9f, 0.05f});
+    kit.Solid("KacaAnjungan", boat, asset::Box, asset::TrainWindow,
+              {0, kDeckTop + clear + 1.5f, 8.05f}, {kBeam - 0.6f, 0.9f, 0.05f});
+    kit.Solid("KacaAnjungan", boat, asset::Box, asset::TrainWindow,
+              {0, kDeckTop + clear + 1.5f, 3.95f}, {kBeam - 0.6f, 0.9f, 0.05f});
     for (float side : {-1.0f, 1.0f})
         kit.Solid("Cerobong", boat, asset::Cylinder, asset::Funnel,
                   {side * (kBeam / 2 - 0.4f), kDeckTop + kWallHeight + 1.5f, -8.0f},

@@ -27,6 +27,7 @@
 #include "game/GameTypes.h"
 #include "game/camera/CameraController.h"
 #include "game/common/SceneNames.h"
+#include "game/route/KapalWalk.h"
 #include "packages/waypoints/WaypointMover.h"
 
 namespace {
@@ -192,6 +193,9 @@ TEST_F(CrossingsWindowTest, TheFerryWaitsAtTheQuayWithItsSternDoorDown) {
     Run(4.0f);  // the stern door comes down
     eng::GameObject* boat = engine().FindObject(trayek::content::ferry::BoatName(1));
     ASSERT_NE(boat, nullptr);
+    auto* walk = boat->GetComponent<trayek::KapalWalk>();
+    ASSERT_NE(walk, nullptr);
+    EXPECT_TRUE(walk->animPintuBelakang->IsName("Buka"));
     const trayek::content::RoadFrame quay = plan.RoadAt(ferry.from);
     Look(quay.centre - quay.forward * 30.0f - quay.left * 14.0f + Vec3(0, 9.0f, 0),
          boat->transform().position() + Vec3(0, 2.0f, 0));
