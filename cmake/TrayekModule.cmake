@@ -26,9 +26,12 @@ endfunction()
 # header is built per build tree (two with the tests: gtest and gmock on top) and every target
 # reuses it, so the targets must all compile with the same flags and definitions: they get them
 # from trayek_warnings below. A compiler cache cannot store files built against a precompiled header
-# without loosening its checks, so with one as the launcher the default is off.
+# without loosening its checks, so with one as the launcher the default is off. So it is where
+# warnings are errors: GCC 12 inlines differently behind the header and then reports false
+# -Warray-bounds overflows in std::string concatenation; the warnings build stays the build that
+# every developer makes.
 set(trayek_pch_default ON)
-if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache" OR TRAYEK_WERROR)
   set(trayek_pch_default OFF)
 endif()
 option(TRAYEK_PCH "Reuse one precompiled header of the heavy third-party headers in every target"
