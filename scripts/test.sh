@@ -5,8 +5,9 @@
 # libFuzzer target from its committed corpus. TRAYEK_QUICK=1 stops after the first suite.
 #
 # The whole run has to fit a 2-core machine in well under 90 minutes, so each phase prints its
-# wall and CPU time. The sanitizer build leaves out the benchmarks (they time things and test
-# nothing) and keeps line tables only (-g1: reports still name file and line). The sanitizer suite
+# wall and CPU time. Both builds keep line tables only (-g1: reports and backtraces still name
+# function, file and line); the sanitizer build leaves out the benchmarks (they time things and
+# test nothing) and reuses one precompiled header of the heavy library headers. The sanitizer suite
 # runs the end-to-end label's representative trips (the named trips, the record and replay, and
 # the whole road both ways: city 1 to 8 and 8 to 1); all 56 city pairs run in the first suite.
 set -euo pipefail
@@ -24,7 +25,10 @@ phase() {
 }
 bash scripts/setup.sh
 phase setup
-cmake --preset ci >/dev/null
+# Line tables are all a test failure here needs; GCC makes the same code and warnings at any debug
+# level, and full debug information made the objects three times larger and the compiles slower.
+cmake --preset ci -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" >/dev/null
 cmake --build --preset ci -j "$jobs"
 phase "ci build"
 export ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
