@@ -1,8 +1,8 @@
 // The towns of the built tiles as the game loads them: every tile has its buildings (solid, clear
 // of the road), lamps, terminal and named entry signs; every stop and goods site of the plan
 // stands in its tile with its passengers or crates; a bus halted at a stop raises the boarding
-// state; the junction lights keep the set of the trip's traffic side, and a traffic car waits at
-// a red head and drives on at green.
+// state, and one halted at a goods site finds its crates; the junction lights keep the set of the
+// trip's traffic side, and a traffic car waits at a red head and drives on at green.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -245,6 +245,29 @@ TEST_F(CityTilesTest, ABusHaltedAtARoadsideStopRaisesTheBoardingState) {
     EXPECT_EQ(static_cast<int>(riders->daftarPenumpang.size()), stop->passengers);
     Step(2);
     EXPECT_TRUE(trip->ButtonBukaPintu->activeSelf()) << "the board-passengers button shows";
+    EXPECT_TRUE(Errors().empty()) << ::testing::PrintToString(Errors());
+}
+
+TEST_F(CityTilesTest, ABusHaltedAtAGoodsSiteFindsItsCrates) {
+    ASSERT_TRUE(StartInFirstTile());
+    ASSERT_FALSE(plan.pickups().empty());
+    const WorldPickup& site = plan.pickups().front();
+    const int tile = plan.TileOf(site.x);
+    ASSERT_TRUE(scenes().LoadNow("Terrain " + std::to_string(tile), eng::LoadSceneMode::Additive));
+    Step();
+    const int heading = site.side * plan.DrivingSide(1);
+    Ground(site.x, 200.0f);
+    const content::RoadFrame f = plan.RoadAt(site.x);
+    const Vec3 dir = f.forward * static_cast<float>(heading);
+    PlaceBus(plan.LanePoint(site.x, heading, f.lanes / 2), std::atan2(dir.x, dir.z) * 57.2957795f);
+    auto* goods = Bus()->GetComponent<PickupManager>();
+    ASSERT_NE(goods, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return goods->Pickup; }, 30));
+    eng::GameObject* crates = goods->Barang.get();
+    ASSERT_NE(crates, nullptr);
+    EXPECT_EQ(crates->transform().parent(), &goods->Parent.get()->transform());
+    EXPECT_GE(crates->transform().childCount(), 1);
+    EXPECT_EQ(goods->Tanda.get()->tag(), tag::Pickup);
     EXPECT_TRUE(Errors().empty()) << ::testing::PrintToString(Errors());
 }
 
