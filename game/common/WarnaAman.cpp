@@ -27,14 +27,18 @@ float Brightest(const eng::Color& c) {
     return std::max({c.r, c.g, c.b});
 }
 
-/// A lamp's emission follows its colour: `surface` takes `colour` and glows in `glowColour` as
-/// strongly as the scene's material `own` glows.
+// How far a safe colour may glow over its own brightness. The scenes' lamps glow twice their
+// colour, which a single strong channel (red, yellow) survives; the safe colours mix two or three
+// strong channels, and at that glow they would clip to white.
+constexpr float kSafeGlow = 0.35f;
+
+/// A lamp's emission follows its colour: the surface takes `colour` and glows in `glowColour`
+/// when the scene's material `own` glows.
 void Tint(eng::Material& m, const eng::Material& own, const eng::Color& colour,
           const eng::Color& glowColour) {
     m.SetColor(colour);
     if (!own.colors().count("_EmissionColor")) return;
-    const float glow =
-        Brightest(own.GetColor("_EmissionColor")) / std::max(Brightest(own.color()), 1e-3f);
+    const float glow = kSafeGlow / std::max(Brightest(glowColour), 1e-3f);
     m.SetColor("_EmissionColor",
                eng::Color(glowColour.r * glow, glowColour.g * glow, glowColour.b * glow, 1.0f));
 }

@@ -173,7 +173,11 @@ TEST(WarnaAman, JunctionHeadsTakeTheSafeColoursAndGiveThemBack) {
     engine.Frame(1.0f / 60.0f);
     const eng::Color safe = ColourPalette::Safe().lightRed;
     EXPECT_EQ(lamp->material()->color(), safe);
-    EXPECT_NEAR(lamp->material()->GetColor("_EmissionColor").r, safe.r * 2.0f, 1e-4f);
+    // It glows in its own hue, not clipped to white.
+    const eng::Color glow = lamp->material()->GetColor("_EmissionColor");
+    EXPECT_GT(glow.r, 0.0f);
+    EXPECT_LE(std::max({glow.r, glow.g, glow.b}), 0.5f);
+    EXPECT_NEAR(glow.g / glow.r, safe.g / safe.r, 1e-4f);
     EXPECT_EQ(red->color(), eng::Color(0.9f, 0.08f, 0.05f, 1.0f));  // the shared one untouched
 
     eng::PlayerPrefs::SetInt(SettingsKeys::ButaWarna, 0);
