@@ -117,7 +117,12 @@ function(trayek_test target)
       list(APPEND env ASAN_OPTIONS=detect_leaks=0)
     endif()
   endif()
-  set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${env}")
+  set(runner ${CMAKE_COMMAND} -E env ${env})
+  if(EMSCRIPTEN)  # the browser build's tests run under node, on the host's files
+    target_link_options(${target} PRIVATE ${TRAYEK_HOST_LINK_OPTIONS})
+    list(APPEND runner ${TRAYEK_NODE_RUN})
+  endif()
+  set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "${runner}")
   # Window tests share one X server and its pointer: one at a time, or their pointer moves land in
   # each other's windows.
   set(lock)

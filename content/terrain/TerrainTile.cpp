@@ -17,6 +17,10 @@ namespace trayek::content {
 namespace {
 
 int Workers(int asked) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    (void)asked;
+    return 1;  // no threads to fill bands on in a browser build; one band gives the same tile
+#endif
     if (asked > 0) return asked;
     return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }

@@ -2,6 +2,10 @@
 // answered from configuration, and callbacks delivered from the frame rather than from the caller.
 #include "engine/appservices/AppServices.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <spawn.h>
@@ -76,6 +80,15 @@ bool AppServices::OpenUrl(std::string_view url) {
         return true;
     }
     const std::vector<std::string> argv = {"xdg-open", std::string(url)};
+#if defined(__EMSCRIPTEN__)
+    // A page starts no programs: the browser opens the address in a new tab. The address was
+    // checked above and goes over as a string, never as script.
+    if (!launcher_) {
+        const std::string address(url);
+        EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, address.c_str());
+        return true;
+    }
+#endif
     return launcher_ ? launcher_(argv) : Spawn(argv);
 }
 

@@ -310,6 +310,11 @@ void PlatformSystem::PresentAndPace() {
     if (options_.headless || !window_) return;
     if (RenderSystem* r = RenderSystem::Of(engine_)) r->Present();
     window_->Swap();
+#if defined(__EMSCRIPTEN__)
+    // The browser calls each frame from its own refresh; sleeping here would only freeze the page.
+    pacer_.Reset();
+    return;
+#endif
     if (!pacing || Quality().vSyncCount > 0) {
         pacer_.Reset();
         return;

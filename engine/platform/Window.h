@@ -13,7 +13,11 @@ struct WindowOptions {
     bool fullscreen = false;  // desktop-sized borderless fullscreen
     bool resizable = true;
     bool vsync = true;
+#if defined(__EMSCRIPTEN__)
+    bool gles = true;  // a browser offers WebGL 2, which is OpenGL ES 3.0
+#else
     bool gles = false;  // ask for OpenGL ES 3.0 (as on phones) instead of 3.3 core
+#endif
     bool hidden = false;
 };
 

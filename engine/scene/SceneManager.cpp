@@ -23,6 +23,14 @@ constexpr float kFileRead = 0.3f;
 constexpr float kParsed = 0.8f;
 constexpr float kReady = 0.9f;
 
+// A browser build without threads cannot start a worker (std::async would never return there):
+// its files are read on the main thread, in the step a threaded headless run finds them ready.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kLoadThreads = false;
+#else
+constexpr bool kLoadThreads = true;
+#endif
+
 struct WorkerResult {
     std::atomic<float> progress{kStarted};
     nlohmann::json json;
@@ -163,7 +171,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadAsync(const std::string& name,
 void SceneManager::StartRead(Request& r) {
     r.path = ScenePath(r.name);
     r.worker = std::make_shared<WorkerResult>();
-    r.running = std::async(std::launch::async,
+    r.running = std::async(kLoadThreads ? std::launch::async : std::launch::deferred,
                            [worker = r.worker, path = r.path] { ReadAndParse(path, *worker); });
 }
 
@@ -216,7 +224,8 @@ void SceneManager::Advance(Request& r) {
     if (r.source == Source::File) {
         // Headless runs are repeatable to the bit: there a load is always ready in the first
         // loading step after the request, however fast or slow the worker was.
-        if (engine_.config().headless) r.running.wait();
+        // A build without threads reads the file here, in that same step.
+        if (engine_.config().headless || !kLoadThreads) r.running.wait();
         if (r.running.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
             r.op->SetProgress(std::max(r.op->progress(), r.worker->progress.load()));
             return;

@@ -1,7 +1,14 @@
 // Inside of the GL backend: GPU objects behind meshes and textures, programs with their uniform
 // locations, and the backend class. Only the GL backend's sources include this header.
 #pragma once
+#if defined(__EMSCRIPTEN__)
+// The browser's WebGL 2 is OpenGL ES 3.0; there is no loader to go through.
+#include <GLES3/gl3.h>
+// The extensions' names need the core types first.
+#include <GLES2/gl2ext.h>
+#else
 #include <epoxy/gl.h>
+#endif
 
 #include <array>
 #include <cstdint>

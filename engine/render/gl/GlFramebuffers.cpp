@@ -124,7 +124,10 @@ void GlRenderBackend::CheckErrors(const char* where) {
 }
 
 void GlRenderBackend::Present() {
+#if !defined(__EMSCRIPTEN__)
+    // WebGL answers glGetError only after waiting for the whole frame, so the browser skips it.
     CheckErrors("the frame");
+#endif
     if (!frameFbo_) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

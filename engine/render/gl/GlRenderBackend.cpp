@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/render/QualitySettings.h"
@@ -80,8 +81,35 @@ GlRenderBackend::~GlRenderBackend() {
     device_.reset();  // meshes and textures freed from now on leave GL alone
 }
 
+namespace {
+
+int ContextVersion() {
+#if defined(__EMSCRIPTEN__)
+    return 30;  // WebGL 2
+#else
+    return epoxy_gl_version();
+#endif
+}
+
+bool HasExtension(const char* name) {
+#if defined(__EMSCRIPTEN__)
+    GLint count = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+    for (GLint i = 0; i < count; ++i) {
+        const auto* ext =
+            reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+        if (ext && std::string_view(ext) == name) return true;
+    }
+    return false;
+#else
+    return epoxy_has_gl_extension(name);
+#endif
+}
+
+}  // namespace
+
 bool GlRenderBackend::Init() {
-    int version = epoxy_gl_version();
+    int version = ContextVersion();
     if (version < 30 || (!options_.gles && version < 33)) {
         Log::Error("OpenGL " + std::to_string(version / 10) + "." + std::to_string(version % 10) +
                    " is too old: the renderer needs OpenGL 3.3 or OpenGL ES 3.0");
@@ -93,8 +121,8 @@ bool GlRenderBackend::Init() {
         if (!LinkProgram(programs_[static_cast<size_t>(i)], static_cast<Program>(i), options_.gles,
                          shadowTaps_))
             return false;
-    anisotropic_ = epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
-                   epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic");
+    anisotropic_ = HasExtension("GL_EXT_texture_filter_anisotropic") ||
+                   HasExtension("GL_ARB_texture_filter_anisotropic");
     if (anisotropic_) glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy_);
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
     white_ = SolidTexture(255, 255, 255, 255);

@@ -11,6 +11,9 @@
 
 #include <chrono>
 #include <vector>
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
 
 #include "engine/core/Log.h"
 #include "engine/store/detail/IntentLog.h"
@@ -27,12 +30,32 @@ constexpr auto kGather = 2ms;
 // How often a failing save (a full disk) is tried again.
 constexpr auto kRetry = 500ms;
 
+// A browser build without threads has no store thread: each change is saved in SQLite as it is
+// made, and the browser's persistent storage is told to keep the files.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kStoreThread = false;
+#else
+constexpr bool kStoreThread = true;
+#endif
+
+void KeepFilesInTheBrowser() {
+#if defined(__EMSCRIPTEN__)
+    // The page flushes its persistent folder to the browser's storage (one flush at a time).
+    EM_ASM({
+        if (Module.trayekPersist) Module.trayekPersist();
+    });
+#endif
+}
+
 }  // namespace
 
 StoreWriter::StoreWriter(std::unique_ptr<SettingsFile> file, std::unique_ptr<IntentLog> log)
     : path_(file->path()), file_(std::move(file)), log_(std::move(log)) {
     current_ = log_->oldest();
-    thread_ = std::thread(&StoreWriter::Run, this);
+    if (kStoreThread)
+        thread_ = std::thread(&StoreWriter::Run, this);
+    else
+        SaveNow();  // what an earlier run left in the log
 }
 
 StoreWriter::~StoreWriter() {
@@ -58,15 +81,34 @@ std::string StoreWriter::DeleteAll() {
 }
 
 void StoreWriter::Wake() {
+    if (!kStoreThread) {
+        SaveNow();
+        return;
+    }
     wake_.fetch_add(1, std::memory_order_release);
     wake_.notify_one();
 }
 
+void StoreWriter::SaveNow() {
+    if (!log_) return;
+    Step step = Step::Worked;
+    while (step == Step::Worked) step = Advance(false);
+    saved_.store(step == Step::Idle);
+    KeepFilesInTheBrowser();
+}
+
 bool StoreWriter::Finish() {
-    if (!thread_.joinable()) return saved_.load();
-    stop_.store(true, std::memory_order_release);
-    Wake();
-    thread_.join();
+    if (kStoreThread) {
+        if (!thread_.joinable()) return saved_.load();
+        stop_.store(true, std::memory_order_release);
+        Wake();
+        thread_.join();
+    } else {
+        if (!log_) return saved_.load();
+        Step step = Step::Worked;
+        while (step == Step::Worked) step = Advance(true);
+        saved_.store(step == Step::Idle);
+    }
     const bool saved = saved_.load();
     file_.reset();
     if (saved)
@@ -127,7 +169,7 @@ StoreWriter::Step StoreWriter::Advance(bool stopping) {
     // moved over to the other file first. The file the game appends to is saved in place only
     // when the game is done with it (closing) or there is no other file.
     if (stopping || spareDirty_) return Save(end) ? Step::Worked : Step::Failed;
-    std::this_thread::sleep_for(kGather);
+    if (kStoreThread) std::this_thread::sleep_for(kGather);
     log_->Swap();
     return Step::Worked;
 }

@@ -47,6 +47,8 @@ class StoreWriter {
     bool Save(uint64_t end);
     void ReportFailure(const std::string& error);
     void Wake();
+    /// Builds without threads: saves every change of the log now, on the caller's thread.
+    void SaveNow();
 
     std::string path_;
     std::unique_ptr<SettingsFile> file_;

@@ -1,0 +1,24 @@
+# The browser build: Debian's emscripten with the libraries scripts/web.sh builds into a prefix
+# (CMAKE_PREFIX_PATH). No threads, no epoxy (WebGL 2 through the GLES 3 headers), OpenAL from
+# emscripten's own Web Audio library. Tests and build-time tools run under node.
+
+# libc++ 13 still keeps coroutines under std::experimental; the wrapper headers name them in std.
+include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/cmake/web/include)
+# Exceptions are part of the game's error handling; coroutines' symmetric transfer needs real
+# tail calls.
+add_compile_options(-fexceptions -mtail-call)
+add_link_options(-fexceptions -mtail-call -sALLOW_MEMORY_GROWTH=1)
+
+find_program(TRAYEK_NODE node REQUIRED)
+# Programs run at build time and the tests reach the host's files directly (the content folder,
+# the sources, temporary folders).
+set(TRAYEK_NODE_RUN ${TRAYEK_NODE} --no-experimental-fetch --stack-size=8192)
+set(TRAYEK_HOST_LINK_OPTIONS -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+
+add_library(trayek_openal INTERFACE)
+target_link_libraries(trayek_openal INTERFACE -lopenal)
+add_library(OpenAL::OpenAL ALIAS trayek_openal)
+add_library(trayek_threads INTERFACE)
+add_library(Threads::Threads ALIAS trayek_threads)
+set(TRAYEK_GL_TARGET "")
+set(TRAYEK_STB_INCLUDE ${CMAKE_PREFIX_PATH}/include/stb)
