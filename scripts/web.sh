@@ -185,7 +185,7 @@ configure_game() {
     cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$EMSCRIPTEN_TOOLCHAIN" \
       -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$PREFIX" -DCMAKE_FIND_ROOT_PATH="$PREFIX" \
       -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node);--no-experimental-fetch" \
-      -DTRAYEK_BENCH=OFF -DTRAYEK_TESTS="$tests" >"$BUILD_DIR.configure.log" 2>&1 ||
+      -DTRAYEK_BENCH=OFF -DTRAYEK_PCH=OFF -DTRAYEK_TESTS="$tests" >"$BUILD_DIR.configure.log" 2>&1 ||
       { tail -40 "$BUILD_DIR.configure.log"; exit 1; }
   fi
 }
