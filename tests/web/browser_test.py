@@ -256,6 +256,17 @@ class Player:
         tail = "\n  ".join(self.tab.console[-15:])
         raise Failure(f"timed out waiting for {what}; the page said:\n  {tail}")
 
+    def wait_log(self, what, line, seconds=240):
+        """Waits for the game to log `line` (read from the page's console)."""
+        until = time.time() + seconds
+        while time.time() < until:
+            if any(line in text for text in self.tab.console):
+                return
+            self.tab.evaluate("1")  # lets the console events in
+            time.sleep(0.25)
+        tail = "\n  ".join(self.tab.console[-15:])
+        raise Failure(f"timed out waiting for {what}; the page said:\n  {tail}")
+
     def wait_started(self):
         self.wait("the game to start", "window.trayekReady === true", 240)
 
@@ -334,6 +345,8 @@ def run(page_dir, out_dir):
         browser = Browser(url, profile)
         player = Player(browser.open_tab(), out_dir)
         player.wait_started()
+        # The menu shows once the start-up advert is gone.
+        player.wait_log("the start-up advert to close", "App open ad full screen content closed.")
         player.wait("the menu", "UTF8ToString(Module._trayek_web_locate(allocateUTF8OnStack("
                     "'CanvasMenu//TombolKemudi'))) !== ''", 240)
         time.sleep(1.0)
