@@ -248,8 +248,10 @@ class Player:
 
     def wait(self, what, expression, seconds=120):
         until = time.time() + seconds
+        # A page still loading has no game yet: that counts as not ready.
+        guarded = f"(() => {{ try {{ return {expression}; }} catch (e) {{ return false; }} }})()"
         while time.time() < until:
-            value = self.tab.evaluate(expression)
+            value = self.tab.evaluate(guarded)
             if value:
                 return value
             time.sleep(0.25)
@@ -267,8 +269,29 @@ class Player:
         tail = "\n  ".join(self.tab.console[-15:])
         raise Failure(f"timed out waiting for {what}; the page said:\n  {tail}")
 
-    def wait_started(self):
-        self.wait("the game to start", "window.trayekReady === true", 240)
+    def close_adverts(self, until_done, what, seconds=300):
+        """Closes every advert the game shows with its close button (shown once its countdown
+        is over), as a player would, until `until_done()` holds."""
+        until = time.time() + seconds
+        while time.time() < until:
+            if until_done():
+                return
+            if self.locate("AdOverlay//Tutup") is not None:
+                self.click("AdOverlay//Tutup")
+            time.sleep(0.25)
+        tail = "\n  ".join(self.tab.console[-15:])
+        raise Failure(f"timed out waiting for {what}; the page said:\n  {tail}")
+
+    def logged(self, line):
+        self.tab.evaluate("1")  # lets the console events in
+        return any(line in text for text in self.tab.console)
+
+    def wait_started(self, previous_page=None):
+        self.wait("the game to start", "window.trayekReady === true && performance.timeOrigin !== "
+                  + json.dumps(previous_page), 240)
+
+    def page_id(self):
+        return self.tab.evaluate("performance.timeOrigin")
 
     def scenes(self):
         return self.tab.evaluate("UTF8ToString(Module._trayek_web_scenes())").split()
@@ -303,10 +326,10 @@ class Player:
         time.sleep(0.1)
         self.tab.call("Input.dispatchMouseEvent", type="mousePressed", x=x, y=y, button="left",
                       buttons=1, clickCount=1)
-        time.sleep(0.15)  # held over at least one frame, as a finger would
+        time.sleep(0.6)  # held over a few frames, however slow they are
         self.tab.call("Input.dispatchMouseEvent", type="mouseReleased", x=x, y=y, button="left",
                       buttons=0, clickCount=1)
-        time.sleep(0.4)
+        time.sleep(0.8)
         return True
 
     def key(self, kind, key, code, keycode):
@@ -346,7 +369,8 @@ def run(page_dir, out_dir):
         player = Player(browser.open_tab(), out_dir)
         player.wait_started()
         # The menu shows once the start-up advert is gone.
-        player.wait_log("the start-up advert to close", "App open ad full screen content closed.")
+        player.close_adverts(lambda: player.logged("App open ad full screen content closed."),
+                             "the start-up advert to close")
         player.wait("the menu", "UTF8ToString(Module._trayek_web_locate(allocateUTF8OnStack("
                     "'CanvasMenu//TombolKemudi'))) !== ''", 240)
         time.sleep(1.0)
@@ -368,9 +392,9 @@ def run(page_dir, out_dir):
         print(f"browser: bus {'bought and ' if bought else ''}selected, {money} coins", flush=True)
         player.click("CanvasMenu/PanelMap/PanelOrigin/Origin1")
         player.click("CanvasMenu/PanelMap/PanelDestination/Destination2")
-        player.wait("the driving scene",
-                    "UTF8ToString(Module._trayek_web_scenes()).split('\\n').some("
-                    "n => n && n !== 'Menu')", 240)
+        player.close_adverts(lambda: any(n != "Menu" for n in player.scenes()) and
+                             player.locate("AdOverlay//Tutup") is None and
+                             player.locate("CanvasHUD") is not None, "the driving scene")
         time.sleep(3.0)
         print(f"browser: trip started in {player.scenes()}", flush=True)
         before = player.shot("3-trip")
@@ -390,11 +414,12 @@ def run(page_dir, out_dir):
         check(moved > 3.0, f"the picture hardly changed while driving ({moved:.1f})")
 
         # The coins are in the browser's storage: a reload and a fresh tab read them back.
-        player.wait("the store to reach the browser's storage",
-                    "new Promise(d => { Module.trayekFlushed = () => d(true); "
-                    "Module.trayekPersist(); })")
+        check(player.tab.evaluate("new Promise(d => { Module.trayekFlushed = ok => d(ok); "
+                                  "Module.trayekPersist(); })", await_promise=True),
+              "the saved game could not be written to the browser's storage")
+        before_reload = player.page_id()
         player.tab.call("Page.reload", ignoreCache=True)
-        player.wait_started()
+        player.wait_started(before_reload)
         player.wait("the menu after the reload",
                     "UTF8ToString(Module._trayek_web_scenes()).includes('Menu')")
         reloaded = player.money()
