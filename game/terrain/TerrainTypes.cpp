@@ -4,6 +4,7 @@
 #include "game/terrain/CityGenerator.h"
 #include "game/terrain/MeshSize.h"
 #include "game/terrain/TerrainGenerator.h"
+#include "game/terrain/TileGround.h"
 
 namespace trayek {
 
@@ -11,6 +12,7 @@ void RegisterTerrainTypes() {
     TerrainGenerator::Register();
     CityGenerator::Register();
     MeshSize::Register();
+    TileGround::Register();
 }
 
 }  // namespace trayek

@@ -9,6 +9,7 @@
 #include "game/traffic/TrafficManager.h"
 #include "game/traffic/TrafficPath.h"
 #include "game/traffic/TrafficPoint.h"
+#include "game/traffic/TrafficTiles.h"
 #include "game/traffic/hornSensor.h"
 
 namespace trayek {
@@ -18,6 +19,7 @@ void RegisterTrafficTypes() {
     MovePath::Register();
     TrafficPoint::Register();
     TrafficPath::Register();
+    TrafficTiles::Register();
     CarAIController::Register();
     hornSensor::Register();
     Perempatan::Register();
