@@ -7,7 +7,10 @@ include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/cmake/web/include)
 # Exceptions are part of the game's error handling; coroutines' symmetric transfer needs real
 # tail calls.
 add_compile_options(-fexceptions -mtail-call)
-add_link_options(-fexceptions -mtail-call -sALLOW_MEMORY_GROWTH=1)
+# Every program with the renderer in it (the page, the game and its tests under node) links
+# WebGL 2's functions.
+add_link_options(-fexceptions -mtail-call -sALLOW_MEMORY_GROWTH=1 -sMIN_WEBGL_VERSION=2
+                 -sMAX_WEBGL_VERSION=2)
 
 find_program(TRAYEK_NODE node REQUIRED)
 # Programs run at build time and the tests reach the host's files directly (the content folder,

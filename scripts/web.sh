@@ -32,7 +32,7 @@ as_root() {
 
 install_tools() {
   local want=(emscripten chromium python3 dpkg-dev cmake ninja-build pkg-config build-essential
-              tcl8.6 googletest gzip)
+              tcl8.6 googletest gzip fonts-dejavu-core)
   local missing=()
   for p in "${want[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
