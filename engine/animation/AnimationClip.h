@@ -2,6 +2,7 @@
 // timed events that call a method by name on the animated object.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -72,11 +73,13 @@ class AnimationClip : public Asset {
     bool loop() const { return loop_; }
     void SetLoop(bool on) { loop_ = on; }
 
+    /// The returned track stays where it is while more tracks are added, so builders may hold
+    /// several at once and fill them in turn.
     TransformTrack& AddTrack(std::string path, Interpolation interpolation = Interpolation::Linear);
     /// The track of a path, or null.
     const TransformTrack* FindTrack(std::string_view path) const;
-    const std::vector<TransformTrack>& tracks() const { return tracks_; }
-    std::vector<TransformTrack>& tracks() { return tracks_; }
+    const std::deque<TransformTrack>& tracks() const { return tracks_; }
+    std::deque<TransformTrack>& tracks() { return tracks_; }
 
     /// Adds an event, keeping the list in time order (equal times keep their insertion order).
     void AddEvent(float time, std::string method, MethodArg arg = {});
@@ -88,7 +91,7 @@ class AnimationClip : public Asset {
   private:
     float length_ = 0.0f;
     bool loop_ = false;
-    std::vector<TransformTrack> tracks_;
+    std::deque<TransformTrack> tracks_;  // a deque: adding a track moves none of the others
     std::vector<AnimationEvent> events_;
 };
 

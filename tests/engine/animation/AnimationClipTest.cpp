@@ -174,3 +174,14 @@ TEST(AnimationClipFile, AFolderLoadsItsGoodClipsAndReportsTheBrokenOne) {
     EXPECT_TRUE(log.Contains("e.json: the file is " + std::to_string(kMaxClipFileBytes + 1)));
     fs::remove_all(dir);
 }
+
+TEST(AnimationClip, ATrackBeingFilledStaysValidWhileMoreTracksAreAdded) {
+    AnimationClip clip("lamps", 1.0f, true);
+    TransformTrack& first = clip.AddTrack("LampA", Interpolation::Step);
+    for (int i = 0; i < 32; ++i) clip.AddTrack("Lamp" + std::to_string(i));
+    first.AddScale(0.0f, Vec3(1.0f)).AddScale(0.5f, Vec3(0.0f));
+    const TransformTrack* found = clip.FindTrack("LampA");
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found, &first);
+    EXPECT_EQ(found->scale.size(), 2u);
+}
