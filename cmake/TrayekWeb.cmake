@@ -15,7 +15,9 @@ add_link_options(-fexceptions -mtail-call -sALLOW_MEMORY_GROWTH=1 -sMIN_WEBGL_VE
 find_program(TRAYEK_NODE node REQUIRED)
 # Programs run at build time and the tests reach the host's files directly (the content folder,
 # the sources, temporary folders).
-set(TRAYEK_NODE_RUN ${TRAYEK_NODE} --no-experimental-fetch --stack-size=8192)
+# Debian's own node (18) runs wasm tail calls (-mtail-call) only behind a flag; node 20 accepts it.
+set(TRAYEK_NODE_RUN ${TRAYEK_NODE} --no-experimental-fetch --experimental-wasm-return_call
+                    --stack-size=8192)
 set(TRAYEK_HOST_LINK_OPTIONS -sNODERAWFS=1 -sEXIT_RUNTIME=1)
 
 add_library(trayek_openal INTERFACE)

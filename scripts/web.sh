@@ -22,7 +22,8 @@ EMSCRIPTEN_TOOLCHAIN=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cma
 # Debian's node 20 refuses emscripten's fetch-based loader and cannot find the modules emscripten
 # itself requires without this path.
 export NODE_PATH=/usr/share/nodejs
-NODE_FLAGS=(--no-experimental-fetch)
+# Debian's own node (18) runs the build's wasm tail calls only behind a flag.
+NODE_FLAGS=(--no-experimental-fetch --experimental-wasm-return_call)
 
 say() { printf 'web: %s\n' "$*"; }
 
@@ -184,7 +185,7 @@ configure_game() {
      ! grep -q "TRAYEK_TESTS:BOOL=$tests\$" "$BUILD_DIR/CMakeCache.txt"; then
     cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$EMSCRIPTEN_TOOLCHAIN" \
       -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$PREFIX" -DCMAKE_FIND_ROOT_PATH="$PREFIX" \
-      -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node);--no-experimental-fetch" \
+      -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node);--no-experimental-fetch;--experimental-wasm-return_call" \
       -DTRAYEK_BENCH=OFF -DTRAYEK_PCH=OFF -DTRAYEK_TESTS="$tests" >"$BUILD_DIR.configure.log" 2>&1 ||
       { tail -40 "$BUILD_DIR.configure.log"; exit 1; }
   fi
