@@ -21,11 +21,13 @@ eng::GameObject* BuildContextButtons(HudContext& c, eng::GameObject* controls) {
     trip.ButtonKapal =
         WideButton(c, "ButtonKapal", controls, place, style::kGo, "Berangkatkan Kapal",
                    {ui.Call(tripObject, "GameManager", "TombolKapalMaju")});
-    // The ferry's door, beside the sail button while the bus stands on the boarding point.
-    WideButton(c, "TombolPintuKapal", trip.ButtonKapal, {{1.0f, 0.5f}, {220, 0}, {200, 60}},
-               style::kQuiet, "Buka Pintu Kapal",
-               {ui.Call(tripObject, "GameManager", "TombolPintuKapal")});
-    for (eng::GameObject* b : {trip.ButtonBukaPintu, trip.ButtonPickup, trip.ButtonKapal})
+    // The ferry's door, beside the sail button while the bus stands on the boarding point and the
+    // door onto the quay is shut.
+    trip.ButtonPintuKapal = WideButton(
+        c, "TombolPintuKapal", trip.ButtonKapal, {{1.0f, 0.5f}, {220, 0}, {200, 60}}, style::kQuiet,
+        "Buka Pintu Kapal", {ui.Call(tripObject, "GameManager", "TombolPintuKapal")});
+    for (eng::GameObject* b :
+         {trip.ButtonBukaPintu, trip.ButtonPickup, trip.ButtonKapal, trip.ButtonPintuKapal})
         b->SetActive(false);
 
     // Glancing out of the side windows turns the camera below the rig, which the driver's view

@@ -305,17 +305,7 @@ void GameManager::Update() {
         SetActive(ButtonPickup, Pickup);
     }
 
-    if (kapalManager) {
-        KapalMaju = kapalManager->KapalMaju;
-        SetActive(ButtonKapal, KapalMaju);
-        if (KapalMaju) {
-            Tanda = kapalManager->Tanda;
-            Barang = kapalManager->Barang;
-            eng::GameObject* ferry = Barang.get();
-            waypointMover = eng::Ref<pkg::WaypointMover>(
-                ferry ? ferry->GetComponent<pkg::WaypointMover>() : nullptr);
-        }
-    }
+    if (kapalManager) FollowFerry();
 
     if (vehicleAudio) {
         Finish = vehicleAudio->finish;

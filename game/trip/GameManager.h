@@ -78,6 +78,7 @@ class GameManager : public eng::Component,
     eng::CanvasGroup* PanelSembunyi = nullptr;
     eng::GameObject* ButtonBukaPintu = nullptr;
     eng::GameObject* ButtonKapal = nullptr;
+    eng::GameObject* ButtonPintuKapal = nullptr;  // the ferry's door, beside the sail button
     eng::GameObject* ButtonPickup = nullptr;
     eng::Text* Origin = nullptr;
     eng::Text* Destination = nullptr;
@@ -89,9 +90,10 @@ class GameManager : public eng::Component,
     eng::UiImage* IndLampuJauh = nullptr;
     CameraController* cameraControl = nullptr;  // the driving camera
     eng::GameObject* Shop = nullptr;
-    eng::Animator* animPintu = nullptr;  // the ferry door's animator
-    std::string instagramUrl;            // the maker's photo-sharing page
-    std::string youtubeUrl;              // the maker's video channel
+    // The ferry door's animator: taken from the ferry the bus stands on, which goes with its tile.
+    eng::Ref<eng::Animator> animPintu;
+    std::string instagramUrl;  // the maker's photo-sharing page
+    std::string youtubeUrl;    // the maker's video channel
 
     // ---- state set at run time ----
     eng::GameObject* player = nullptr;
@@ -286,6 +288,8 @@ class GameManager : public eng::Component,
     eng::Routine BlinkIndicators(std::vector<eng::UiImage * GameManager::*> images,
                                  bool GameManager::*flag);
     void ApplyHeadLampColors(bool on);
+    /// Copies the ferry the bus stands on and offers the sail and door buttons.
+    void FollowFerry();
     bool warnedNoSpawnManager_ = false;
 };
 

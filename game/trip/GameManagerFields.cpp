@@ -44,6 +44,7 @@ void GameManager::Register() {
         .Field("PanelSembunyi", &G::PanelSembunyi)
         .Field("ButtonBukaPintu", &G::ButtonBukaPintu)
         .Field("ButtonKapal", &G::ButtonKapal)
+        .Field("ButtonPintuKapal", &G::ButtonPintuKapal)
         .Field("ButtonPickup", &G::ButtonPickup)
         .Field("Origin", &G::Origin)
         .Field("Destination", &G::Destination)

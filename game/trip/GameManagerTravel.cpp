@@ -1,12 +1,10 @@
 // The trip controller's ways out of a tile and out of the trip: the map change at a tile edge,
 // the finish with its fare (tripled after a rewarded advert), the back-to-menu buttons, the paid
-// and the advert teleports, the ferry buttons and the social pages, with the analytics events
-// these buttons log.
+// and the advert teleports and the social pages, with the analytics events these buttons log.
 #include <fmt/format.h>
 
 #include <filesystem>
 
-#include "engine/animation/Animator.h"
 #include "engine/appservices/AppServices.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -22,7 +20,6 @@
 #include "game/common/SndPlayer.h"
 #include "game/input/GameInput.h"
 #include "game/trip/GameManager.h"
-#include "packages/waypoints/WaypointMover.h"
 #include "services/analytics/Analytics.h"
 
 namespace trayek {
@@ -34,7 +31,6 @@ constexpr float kMenuFadeSpeed = 1.0f;
 constexpr float kMenuDelay = 1.0f;
 constexpr int kTeleportPrice = 200;
 constexpr int kFinishBonus = 3;
-constexpr float kTriggerDrop = 10.0f;
 
 void SetActive(eng::GameObject* object, bool on) {
     if (object) object->SetActive(on);
@@ -296,29 +292,7 @@ void GameManager::RewardStep() {
     }
 }
 
-// ------------------------------------------------------------------ ferry and social pages
-
-void GameManager::TombolKapalMaju() {
-    if (eng::GameObject* trigger = Tanda.get())
-        trigger->transform().Translate(eng::Vec3(0.0f, -kTriggerDrop, 0.0f), eng::Space::Self);
-    if (pkg::WaypointMover* mover = waypointMover.get()) mover->SetEnabled(true);
-    eng::GameObject* ferry = Barang.get();
-    if (player && ferry) {
-        player->transform().SetParent(&ferry->transform(), true);
-        // The bus rides fixed to the deck until the ferry puts it down.
-        if (auto* body = player->GetComponent<eng::Rigidbody>()) {
-            body->SetVelocity(eng::Vec3(0.0f));
-            body->SetAngularVelocity(eng::Vec3(0.0f));
-            body->isKinematic = true;
-        }
-    }
-}
-
-void GameManager::TombolPintuKapal() {
-    if (eng::GameObject* trigger = Tanda.get())
-        trigger->transform().Translate(eng::Vec3(0.0f, -kTriggerDrop, 0.0f), eng::Space::Self);
-    if (animPintu) animPintu->Play("Buka");
-}
+// ------------------------------------------------------------------ social pages
 
 void GameManager::TombolInstagram() {
     OpenPage(instagramUrl, "photo-sharing");

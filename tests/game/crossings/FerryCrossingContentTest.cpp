@@ -2,7 +2,8 @@
 // onto the waiting boat through its open stern door, stands in the boarding trigger so that the
 // sail button shows, the sail handler sends the boat over with the bus aboard, the boat lowers
 // its bow door at the far quay and puts the bus back into "Play", and the bus drives off onto the
-// quay. The crossing, sail button to bus released, is timed (49 s for the 500 m).
+// quay. On the way the door button opens a shut stern door without spoiling the boarding. The
+// crossing, sail button to bus released, is timed (49 s for the 500 m).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -117,6 +118,22 @@ TEST_P(FerryCrossingContentTest, TheBusBoardsSailsOverAndDrivesOffAtTheFarQuay) 
     EXPECT_EQ(trip->waypointMover.get(), mover);
     const float aboard = Along(bus->transform().position()) - Along(boat->transform().position());
     EXPECT_LT(std::abs(aboard), content::ferry::kLength / 2);
+
+    // The door button, on the HUD: the stern door lies open on the quay, so it is not offered; shut
+    // it and it is, and it opens the stern (not the bow, over the water) and keeps the boarding
+    // point, so the bus can still sail.
+    ASSERT_NE(trip->ButtonPintuKapal, nullptr);
+    EXPECT_FALSE(trip->ButtonPintuKapal->activeInHierarchy());
+    walk->animPintuBelakang->Play("Tutup");
+    Step(2);
+    ASSERT_TRUE(trip->ButtonPintuKapal->activeInHierarchy());
+    trip->ButtonPintuKapal->GetComponent<eng::Button>()->Press();
+    Step(120);
+    EXPECT_TRUE(walk->animPintuBelakang->IsName("Buka"));
+    EXPECT_FALSE(walk->animPintuDepan->IsName("Buka"));
+    EXPECT_FALSE(trip->ButtonPintuKapal->activeInHierarchy());
+    EXPECT_TRUE(ferry->KapalMaju);
+    ASSERT_TRUE(trip->ButtonKapal->activeSelf()) << "the door button sank the boarding trigger";
 
     // Sail, on the HUD's button: the boat goes, the bus rides along as its child.
     auto* sail = trip->ButtonKapal->GetComponent<eng::Button>();

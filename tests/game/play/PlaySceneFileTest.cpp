@@ -73,6 +73,7 @@ TEST_F(PlaySceneTest, TheTripControllerFindsEveryHudPartByItsName) {
         {"ButtonBukaPintu", kControls + "/ButtonBukaPintu", g.ButtonBukaPintu},
         {"ButtonPickup", kControls + "/ButtonPickup", g.ButtonPickup},
         {"ButtonKapal", kControls + "/ButtonKapal", g.ButtonKapal},
+        {"ButtonPintuKapal", kControls + "/ButtonKapal/TombolPintuKapal", g.ButtonPintuKapal},
         {"Uang", "CanvasHUD/PanelTopMenu/Uang", ObjectOf(g.Uang)},
         {"gaji", "CanvasHUD/PanelTopMenu/gaji", ObjectOf(g.gaji)},
         {"Origin", "CanvasHUD/PanelTopMenu/Origin", ObjectOf(g.Origin)},

@@ -1,5 +1,6 @@
 // The trip controller's first-frame and per-frame steps: fare, money display, steering and traffic
 // choice, the hide-controls button, the screen fades, the context buttons and the finish.
+#include "engine/animation/Animator.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/ui/CanvasGroup.h"
@@ -7,12 +8,14 @@
 #include "engine/ui/UiImage.h"
 #include "game/input/GameInput.h"
 #include "game/route/KapalManager.h"
+#include "game/route/KapalWalk.h"
 #include "game/route/PenumpangManager.h"
 #include "game/route/PickupManager.h"
 #include "game/route/SpawnManager.h"
 #include "game/trip/GameManager.h"
 #include "packages/vehicle/VehicleSound.h"
 #include "packages/waypoints/WaypointMover.h"
+#include "packages/waypoints/WaypointPath.h"
 #include "tests/game/trip/TripFixture.h"
 
 namespace trayek::testing {
@@ -267,6 +270,87 @@ TEST_F(TripHudTest, TheFerryButtonFollowsItsFlagAndTakesTheFerrysFollower) {
     bus.ferry->KapalMaju = false;
     world.StepFrames(1);
     EXPECT_FALSE(buttonKapal->activeSelf());
+}
+
+// The door button opens the shut door between the deck and the quay: the stern before the voyage,
+// the bow after it, none under way. Unlike the sail button it leaves the boarding trigger where it
+// is, so the bus still stands on the boarding point and can sail.
+TEST_F(TripHudTest, TheFerryDoorButtonOpensTheShutDoorOntoTheQuayAndTheBusCanStillSail) {
+    StartTrip();
+    eng::GameObject* doorButton = world.Create("TombolPintuKapal");
+    doorButton->transform().SetParent(&buttonKapal->transform(), false);
+    gm->ButtonPintuKapal = doorButton;
+    eng::GameObject* ferry = world.Create("Kapal");
+    auto* walk = ferry->AddComponent<KapalWalk>();
+    auto door = [&](const char* name) {
+        eng::GameObject* hinge = world.Create(name);
+        hinge->transform().SetParent(&ferry->transform(), false);
+        auto* animator = hinge->AddComponent<eng::Animator>();
+        animator->states = {{"Tertutup", nullptr}, {"Buka", nullptr}, {"Tutup", nullptr}};
+        animator->defaultState = "Tertutup";
+        return animator;
+    };
+    walk->animPintuBelakang = door("PintuBelakang");
+    walk->animPintuDepan = door("PintuDepan");
+    // Five metres at 10 m/s: half a second under way.
+    eng::GameObject* route = world.Create("Jalur");
+    route->AddComponent<pkg::WaypointPath>();
+    for (float z : {0.0f, 5.0f}) {
+        eng::Transform& point = world.Create("Titik")->transform();
+        point.SetParent(&route->transform(), false);
+        point.SetLocalPosition(eng::Vec3(0.0f, 0.0f, z));
+    }
+    auto* mover = ferry->AddComponent<pkg::WaypointMover>();
+    mover->path = route->GetComponent<pkg::WaypointPath>();
+    mover->speed = 10.0f;
+    mover->SetEnabled(false);
+    eng::GameObject* trigger = world.Create("TandaKapal");
+    trigger->transform().SetParent(&ferry->transform(), false);
+    world.StepFrames(1);  // the ferry waits with its stern door open
+    ASSERT_TRUE(walk->animPintuBelakang->IsName("Buka"));
+
+    bus.ferry->KapalMaju = true;
+    bus.ferry->Tanda = trigger;
+    bus.ferry->Barang = bus.ferry->Parent = ferry;
+    world.StepFrames(1);
+    EXPECT_TRUE(buttonKapal->activeSelf());
+    EXPECT_EQ(gm->animPintu.get(), walk->animPintuBelakang);
+    EXPECT_FALSE(doorButton->activeInHierarchy()) << "the stern door already lies on the quay";
+
+    // A stern door shut at the quay: offered, and opening it keeps the boarding point.
+    walk->animPintuBelakang->Play("Tutup");
+    world.StepFrames(1);
+    ASSERT_TRUE(doorButton->activeInHierarchy());
+    const eng::Vec3 boarding = trigger->transform().position();
+    gm->TombolPintuKapal();
+    EXPECT_TRUE(walk->animPintuBelakang->IsName("Buka"));
+    EXPECT_FALSE(walk->animPintuDepan->IsName("Buka")) << "the bow lies over the water";
+    EXPECT_EQ(trigger->transform().position(), boarding);
+    world.StepFrames(1);
+    EXPECT_FALSE(doorButton->activeInHierarchy());
+    EXPECT_TRUE(gm->KapalMaju);
+    EXPECT_TRUE(buttonKapal->activeSelf()) << "the sail button stays";
+
+    // Under way no door is offered; at the far quay the shut bow door is.
+    mover->SetEnabled(true);
+    world.StepFrames(1);
+    EXPECT_EQ(gm->animPintu.get(), nullptr);
+    EXPECT_FALSE(doorButton->activeInHierarchy());
+    gm->TombolPintuKapal();
+    EXPECT_FALSE(walk->animPintuDepan->IsName("Buka"));
+    world.StepFrames(60);
+    ASSERT_TRUE(mover->finished());
+    EXPECT_EQ(gm->animPintu.get(), walk->animPintuDepan);
+    EXPECT_TRUE(doorButton->activeInHierarchy());
+    gm->TombolPintuKapal();
+    EXPECT_TRUE(walk->animPintuDepan->IsName("Buka"));
+
+    // The ferry gone with its tile: nothing is left to open.
+    world.engine().Destroy(ferry);
+    world.StepFrames(2);
+    EXPECT_EQ(gm->animPintu.get(), nullptr);
+    gm->TombolPintuKapal();
+    EXPECT_FALSE(doorButton->activeInHierarchy());
 }
 
 TEST_F(TripHudTest, ThePickupButtonFollowsTheGoodsSiteFlag) {
