@@ -4,6 +4,7 @@
 // through the HUD's gas pedal and turns the on-screen wheel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -25,6 +26,7 @@
 #include "engine/store/PlayerPrefs.h"
 #include "engine/ui/RectTransform.h"
 #include "game/GameTypes.h"
+#include "game/camera/CameraController.h"
 #include "game/common/Keuangan.h"
 #include "game/input/GameInput.h"
 #include "game/input/Setir.h"
@@ -238,6 +240,48 @@ TEST_F(PlaySceneWindowTest, TheMouseDrivesTheBusWithTheGasPedalAndTurnsTheWheel)
     for (int i = 0; i < 10; ++i) runtime->Frame();
     EXPECT_EQ(trayek::Setir::wheelAngle, 0.0f)
         << "it springs back by ten degrees a frame once let go";
+}
+
+// Every view the HUD's camera button reaches shows the world on the screen: sky, road and ground
+// across the band between the top buttons and the dashboard, none of it black. A screen camera
+// left switched off, drawing into a texture or looking into a wall leaves that band black or flat.
+TEST_F(PlaySceneWindowTest, EveryViewTheCameraButtonReachesShowsTheWorld) {
+    Run(3.0f);  // the screen fade has lifted
+    eng::GameObject* rig = At("MainCamera");
+    ASSERT_NE(rig, nullptr);
+    auto* controller = rig->GetComponent<trayek::CameraController>();
+    ASSERT_NE(controller, nullptr);
+    eng::GameObject* button = engine().FindObject("TombolKamera");
+    ASSERT_NE(button, nullptr);
+    auto corners = button->GetComponent<eng::RectTransform>()->GetWorldCorners();
+    const Vec2 press = 0.5f * (corners[0] + corners[2]);
+    const int screenHeight = engine().input().screenHeight();
+    for (int mode : {trayek::CameraController::Follow, trayek::CameraController::Orbit,
+                     trayek::CameraController::Cinematic, trayek::CameraController::Driver}) {
+        ASSERT_EQ(controller->mode, mode);
+        Run(1.0f);
+        const eng::Image shot = Shot("view-" + std::to_string(mode));
+        int dark = 0, samples = 0;
+        float least = 765.0f, most = 0.0f;
+        for (int y = screenHeight / 2 - 20; y <= screenHeight / 2 + 80; y += 10)
+            for (int x = shot.width / 3; x <= 2 * shot.width / 3; x += 16) {
+                const Rgb c = Patch(shot, Vec2(x, y), 0);
+                const float sum = c.r + c.g + c.b;
+                dark += sum < 60.0f ? 1 : 0;
+                ++samples;
+                least = std::min(least, sum);
+                most = std::max(most, sum);
+            }
+        EXPECT_LT(dark, samples / 10) << "view " << mode << " is black";
+        EXPECT_GT(most - least, 60.0f) << "view " << mode << " is one flat colour";
+        Mouse(eng::PlatformEventType::MouseMove, press);
+        Mouse(eng::PlatformEventType::MouseDown, press);
+        runtime->Frame();
+        Mouse(eng::PlatformEventType::MouseUp, press);
+        runtime->Frame();
+    }
+    EXPECT_EQ(controller->mode, trayek::CameraController::Follow) << "four presses come round";
+    EXPECT_EQ(log.Count(eng::LogLevel::Error), 0);
 }
 
 }  // namespace
