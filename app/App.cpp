@@ -147,6 +147,9 @@ int RunApp(const AppOptions& o) {
         eng::Log::Error(why);
         return 1;
     }
+    // Nobody sees a headless run's frames: it leaves the drawing out unless asked to draw (to
+    // count what a window would show). The game plays the same either way.
+    ro.headlessDrawing = options.draw;
     // A trip without a player runs headless at 30 frames a game second: the physics keeps its
     // own fixed step, and the frames between cost half as much.
     if (options.autopilot && ro.headless) ro.headlessFrameTime = 1.0f / 30.0f;

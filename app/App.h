@@ -15,6 +15,7 @@ struct AppOptions {
     std::string script;     // console script, "-" for standard input
     std::string screenshotAtEnd;
     bool stats = false;      // print the frame statistics when the run ends
+    bool draw = false;       // headless: draw every frame all the same (into the null renderer)
     bool autopilot = false;  // one trip by the autopilot, from the menu to the finish
     TripRunOptions trip;     // its cities, time limit and recording
     std::string replay;      // a recorded trip to play back headless

@@ -46,6 +46,9 @@ int main(int argc, char** argv) {
     cli.add_option("--frames", frames, "stop after this many frames")->check(FramesCheck());
     cli.add_option("--seconds", seconds, "stop after this many seconds of game time")
         ->check(SecondsCheck());
+    cli.add_flag("--draw", o.draw,
+                 "headless: draw every frame all the same, into a renderer that counts what a "
+                 "window would show (--stats then reports the draws)");
     cli.add_option("--scene", o.scene, "the built scene to start in (a name, such as \"Menu\")");
     cli.add_option("--seed", o.runtime.seed, "seed of the random generator");
     cli.add_option("--data-dir", o.runtime.dataDir,

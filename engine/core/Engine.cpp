@@ -475,6 +475,10 @@ void Engine::Frame(float dt) {
     // were cleared when it ended.
     using Clock = std::chrono::steady_clock;
     for (FrameStage stage : kFrameStages) {
+        if (!drawing_ && IsDrawingStage(stage)) {
+            stageSeconds_[static_cast<size_t>(stage)] = 0.0;
+            continue;
+        }
         Clock::time_point start = Clock::now();
         RunStage(stage, dt);
         stageSeconds_[static_cast<size_t>(stage)] =

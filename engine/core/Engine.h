@@ -116,6 +116,10 @@ class Engine {
     void Frame(float dt);
     /// Seconds of CPU time the last frame spent in each stage, indexed by FrameStage.
     const std::array<double, kFrameStageCount>& stageSeconds() const { return stageSeconds_; }
+    /// Off: frames leave out the drawing stages (a headless run that nobody watches). The game's
+    /// state comes out the same either way; only the picture and the draw counts are missing.
+    void SetDrawing(bool on) { drawing_ = on; }
+    bool drawing() const { return drawing_; }
     /// Frames of the configured headless frame time.
     void RunFrames(int count);
     void RunSeconds(float seconds);
@@ -188,6 +192,7 @@ class Engine {
     int64_t nextId_ = 1;
     double accumulator_ = 0.0;
     bool quit_ = false;
+    bool drawing_ = true;
     bool tearingDown_ = false;  // routines and invocations are then stopped all at once
     Engine* previousCurrent_ = nullptr;
 };

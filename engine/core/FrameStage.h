@@ -52,6 +52,12 @@ inline constexpr std::array<FrameStage, kFrameStageCount> kFrameStages = [] {
     return all;
 }();
 
+/// The stages that only make the picture: a run with nobody to see it may leave them out, and
+/// nothing the game simulates may depend on them.
+constexpr bool IsDrawingStage(FrameStage stage) {
+    return stage == FrameStage::RenderCameras || stage == FrameStage::RenderCanvases;
+}
+
 /// The stage's name, as statistics and logs show it.
 constexpr std::string_view FrameStageName(FrameStage stage) {
     switch (stage) {

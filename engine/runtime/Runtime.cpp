@@ -60,6 +60,7 @@ bool Runtime::Start() {
     config.dataDir = dataDir;
     engine_ = std::make_unique<Engine>(config);
     Engine& e = *engine_;
+    e.SetDrawing(!options_.headless || options_.headlessDrawing);
 
     store_ = std::make_unique<SettingsStore>();
     if (options_.persistentStore && !dataDir.empty())
@@ -127,7 +128,7 @@ void Runtime::Frame() {
 void Runtime::CountFrame() {
     FrameSample sample;
     sample.stageSeconds = engine_->stageSeconds();
-    if (render_) {
+    if (render_ && engine_->drawing()) {
         sample.drawCalls = render_->backend().drawCalls();
         sample.triangles = render_->backend().triangles();
     }

@@ -25,6 +25,9 @@ struct RuntimeOptions {
     bool vsync = true;
     int targetFrameRate = 60;
     float headlessFrameTime = 1.0f / 60.0f;
+    /// Headless frames go through the drawing stages too (into the null renderer, which counts
+    /// what a window would show). A window always draws.
+    bool headlessDrawing = true;
     bool persistentStore = true;  // false: an in-memory store (tests)
     /// Called before any content is read, to add the assets made by code (meshes, clips...).
     std::function<void(Engine&)> registerAssets;

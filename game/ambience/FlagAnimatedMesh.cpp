@@ -14,13 +14,25 @@ namespace {
 
 constexpr float kStaggerStep = 0.0005f;  // consecutive flags start half a millisecond apart
 
-// A value in [0, 1): the engine's float range includes its upper end.
-float Unit() {
-    const float v = eng::Random::Range(0.0f, 1.0f);
-    return v < 1.0f ? v : std::nextafter(1.0f, 0.0f);
+}  // namespace
+
+eng::RandomGenerator& FlagAnimatedMesh::Dice() {
+    // One draw from the game's generator seeds the flag's own, whenever the flag first needs
+    // one (at its start, seen or not); what a flag draws later, at loops that only flags on
+    // screen reach, then leaves the game's sequence alone, so that traffic and passengers do not
+    // change with what the cameras happen to show or whether a picture is drawn at all.
+    if (!diceSeeded_) {
+        dice_.Seed(static_cast<uint32_t>(eng::Random::Range(0, 0x7fffffff)));
+        diceSeeded_ = true;
+    }
+    return dice_;
 }
 
-}  // namespace
+float FlagAnimatedMesh::Unit() {
+    // A value in [0, 1): the float range includes its upper end.
+    const float v = Dice().Range(0.0f, 1.0f);
+    return v < 1.0f ? v : std::nextafter(1.0f, 0.0f);
+}
 
 float FlagAnimatedMesh::updateSeed = 0.0f;
 
@@ -47,7 +59,7 @@ void FlagAnimatedMesh::ShowFrame(int frame) {
 
 void FlagAnimatedMesh::Start() {
     if (meshContainerFBX && meshContainerFBX != meshCached) BuildFrameList();
-    startDelay = eng::Random::Range(randomStartDelay.x, randomStartDelay.y);
+    startDelay = Dice().Range(randomStartDelay.x, randomStartDelay.y);
     updateSeed += kStaggerStep;
     if (playOnStart) Invoke("Play", updateSeed + updateInterval);
     if (updateSeed >= updateInterval) updateSeed = 0.0f;
@@ -65,17 +77,17 @@ void FlagAnimatedMesh::Play() {
 }
 
 void FlagAnimatedMesh::DrawSpeed() {
-    currentSpeed = playSpeedRandom > 0.0f ? eng::Random::Range(playSpeed - playSpeedRandom,
-                                                               playSpeed + playSpeedRandom)
-                                          : playSpeed;
+    currentSpeed = playSpeedRandom > 0.0f
+                       ? Dice().Range(playSpeed - playSpeedRandom, playSpeed + playSpeedRandom)
+                       : playSpeed;
 }
 
 void FlagAnimatedMesh::DrawRotation() {
     if (!randomRotateX && !randomRotateY && !randomRotateZ) return;
     eng::Vec3 e = transform().localEulerAngles();
-    if (randomRotateX) e.x = static_cast<float>(eng::Random::Range(0, 360));
-    if (randomRotateY) e.y = static_cast<float>(eng::Random::Range(0, 360));
-    if (randomRotateZ) e.z = static_cast<float>(eng::Random::Range(0, 360));
+    if (randomRotateX) e.x = static_cast<float>(Dice().Range(0, 360));
+    if (randomRotateY) e.y = static_cast<float>(Dice().Range(0, 360));
+    if (randomRotateZ) e.z = static_cast<float>(Dice().Range(0, 360));
     transform().SetLocalRotation(eng::math::Euler(e.x, e.y, e.z));
 }
 

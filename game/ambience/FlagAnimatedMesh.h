@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Random.h"
 #include "engine/math/Math.h"
 
 namespace eng {
@@ -61,11 +62,16 @@ class FlagAnimatedMesh : public eng::Component {
     void DrawSpeed();
     void DrawRotation();
     void Animate();
+    /// The flag's own generator, seeded from the game's on first use.
+    eng::RandomGenerator& Dice();
+    float Unit();
 
     eng::Renderer* renderer_ = nullptr;
     eng::MeshFilter* slot_ = nullptr;
     float frameTime_ = 0.0f;
     int shown_ = -1;
+    eng::RandomGenerator dice_;
+    bool diceSeeded_ = false;
 };
 
 }  // namespace trayek

@@ -109,12 +109,16 @@ TEST_F(CommandLineTest, TheLogIsWrittenInTheDataFolderAndThePreviousRunsIsKept) 
 
 TEST_F(CommandLineTest, StatsArePrintedWhenTheRunEnds) {
     std::string output;
-    ASSERT_EQ(Run("--headless --stats --frames 30", output), 0) << output;
+    ASSERT_EQ(Run("--headless --draw --stats --frames 30", output), 0) << output;
     EXPECT_NE(output.find("frame statistics: 30 frames"), std::string::npos) << output;
     EXPECT_NE(output.find("  frame time: median "), std::string::npos) << output;
     EXPECT_NE(output.find("peak resident memory: "), std::string::npos) << output;
     EXPECT_NE(output.find("    fixed steps "), std::string::npos) << output;
     EXPECT_EQ(output.find(" 0.0 draw calls"), std::string::npos) << "the driving scene draws";
+    // Without --draw nobody sees the frames of a headless run, and none is drawn.
+    ASSERT_EQ(Run("--headless --stats --frames 30", output), 0) << output;
+    EXPECT_NE(output.find("frame statistics: 30 frames"), std::string::npos) << output;
+    EXPECT_NE(output.find("per frame: 0.0 draw calls, 0 triangles"), std::string::npos) << output;
 }
 
 }  // namespace

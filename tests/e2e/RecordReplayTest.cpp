@@ -4,6 +4,8 @@
 
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "tests/common/TempDir.h"
 #include "tests/e2e/GameProcess.h"
@@ -40,9 +42,11 @@ class RecordReplayTest : public ::testing::Test {
         delete data_;
     }
     static std::filesystem::path Tape() { return data_->path() / "trip.txt"; }
-    static GameRun Replay(const std::filesystem::path& tape) {
+    static GameRun Replay(const std::filesystem::path& tape, bool draw = false) {
         eng::testing::TempDir other("e2e-replay");
-        return GameProcess::Run(other.path(), {"--replay", tape.string()});
+        std::vector<std::string> args{"--replay", tape.string()};
+        if (draw) args.push_back("--draw");
+        return GameProcess::Run(other.path(), args);
     }
     static eng::testing::TempDir* data_;
     static GameRun* record_;
@@ -64,6 +68,18 @@ TEST_F(RecordReplayTest, TwoReplaysReachTheRecordedStatesExactly) {
     // Both replays end in the same state, word for word.
     EXPECT_EQ(Matches(first.output), Matches(second.output));
     EXPECT_NE(Matches(first.output).find("money 1000"), std::string::npos) << first.output;
+}
+
+// The recording ran headless without drawing a frame; the replay draws every one, cameras,
+// culling, flags on screen and canvases, and must still meet the traffic and the bus where they
+// were.
+TEST_F(RecordReplayTest, DrawingTheFramesChangesNothingThatIsSimulated) {
+    ASSERT_EQ(record_->exitCode, 0) << record_->output;
+    const GameRun drawn = Replay(Tape(), true);
+    ASSERT_EQ(drawn.exitCode, 0) << drawn.output;
+    EXPECT_NE(drawn.output.find("2 recorded states reached exactly"), std::string::npos)
+        << drawn.output;
+    EXPECT_EQ(Matches(drawn.output), Matches(Replay(Tape()).output));
 }
 
 TEST_F(RecordReplayTest, ADamagedRecordingIsRefusedWithOneLine) {

@@ -185,6 +185,35 @@ TEST_F(FlagAnimatedMeshTest, FlagsOffScreenDoNotAdvance) {
     EXPECT_NE(flag->currentFrame, at);
 }
 
+// Whether a flag is on screen depends on the cameras and on whether the frame is drawn at all;
+// what it draws at its loops must not shift the numbers the rest of the game gets.
+TEST_F(FlagAnimatedMeshTest, AFlagOnScreenLeavesTheGamesRandomSequenceAlone) {
+    FlagAnimatedMesh* flag = Flag(4, [](FlagAnimatedMesh& f) {
+        f.playSpeed = 20.0f;
+        f.playSpeedRandom = 5.0f;
+        f.randomSpeedLoop = true;
+        f.randomRotateY = true;
+        f.randomRotateLoop = true;
+    });
+    world.StepSeconds(0.2f);  // started and playing
+    ASSERT_GT(flag->currentSpeed, 0.0f);
+    auto nextGameNumber = [&](bool onScreen, std::set<float>& speeds) {
+        eng::Random::InitState(11);
+        renderer->SetVisible(onScreen);
+        for (int i = 0; i < 120; ++i) {
+            world.StepFrames(1);
+            speeds.insert(flag->currentSpeed);
+        }
+        return eng::Random::Range(0, 1 << 30);
+    };
+    std::set<float> seen, unseen;
+    const int afterSeen = nextGameNumber(true, seen);
+    const int afterUnseen = nextGameNumber(false, unseen);
+    EXPECT_GE(seen.size(), 3u) << "the flag on screen looped and drew new speeds";
+    EXPECT_EQ(unseen.size(), 1u) << "the flag off screen stood still";
+    EXPECT_EQ(afterSeen, afterUnseen);
+}
+
 TEST_F(FlagAnimatedMeshTest, ManyFlagsStartHalfAMillisecondApartCyclingWithinTheInterval) {
     std::vector<FlagAnimatedMesh*> flags;
     world.engine().BeginBatch();
