@@ -115,6 +115,7 @@ class WindowTest : public ::testing::Test {
 /// The world of the screenshot test: hills, a red box in the sun, a yellow line, the sky.
 struct World {
     Camera* camera;
+    Light* sun;
     GameObject* box;
     LineRenderer* line;
 };
@@ -171,7 +172,7 @@ World BuildWorld(Engine& engine) {
     camObj->transform().SetEulerAngles(Vec3(8, 0, 0));
     Camera* cam = camObj->AddComponent<Camera>();
     cam->farClipPlane = 2000;
-    return {cam, box, line};
+    return {cam, light, box, line};
 }
 
 void AddPanel(UiDrawList& list, std::shared_ptr<Font> font, const std::string& text, Vec2 pen) {
@@ -466,25 +467,31 @@ TEST_F(WindowTest, EveryQualityLevelFillsTheWindow) {
 TEST_F(WindowTest, HighQualityShadowsFallBesideTheBoxAndNowhereElse) {
     Open();
     World w = BuildWorld(*engine);
-    auto shot = [&](int level) {
+    auto shot = [&](int level, LightShadows shadows) {
         QualitySettings::SetQualityLevel(level);
+        w.sun->shadows = shadows;
         Step(2);
         return Read();
     };
-    Image lit = shot(2);  // no shadows
-    Image shadowed = shot(3);
     Vec3 box = w.camera->WorldToScreenPoint(w.box->transform().position());
-    int darker = 0, darkerFarAway = 0;
-    for (int y = 0; y < lit.height; ++y)
-        for (int x = 0; x < lit.width; ++x) {
-            Rgb a = PixelAt(lit, x, y), b = PixelAt(shadowed, x, y);
-            if (b.r + b.g + b.b >= 0.8 * (a.r + a.g + a.b)) continue;
-            ++darker;
-            // The box is 6 m across, 40 m away: its shadow stays within a few of its widths.
-            darkerFarAway += std::hypot(x - box.x, y - box.y) > 300.0;
-        }
-    EXPECT_GT(darker, 500) << "the box casts no shadow";
-    EXPECT_EQ(darkerFarAway, 0) << "the ground shadows itself (acne)";
+    // High, Very High and Ultra filter the map 2 x 2, 3 x 3 and 3 x 3 taps wide; each is set
+    // against its own picture without shadows, which shares its multisampled edges.
+    for (int level = 3; level < 6; ++level) {
+        SCOPED_TRACE("quality " + QualitySettings::names()[static_cast<size_t>(level)]);
+        Image lit = shot(level, LightShadows::None);
+        Image shadowed = shot(level, LightShadows::Soft);
+        int darker = 0, darkerFarAway = 0;
+        for (int y = 0; y < lit.height; ++y)
+            for (int x = 0; x < lit.width; ++x) {
+                Rgb a = PixelAt(lit, x, y), b = PixelAt(shadowed, x, y);
+                if (b.r + b.g + b.b >= 0.8 * (a.r + a.g + a.b)) continue;
+                ++darker;
+                // The box is 6 m across, 40 m away: its shadow stays within a few of its widths.
+                darkerFarAway += std::hypot(x - box.x, y - box.y) > 300.0;
+            }
+        EXPECT_GT(darker, 500) << "the box casts no shadow";
+        EXPECT_EQ(darkerFarAway, 0) << "the ground shadows itself (acne)";
+    }
 }
 
 TEST_F(WindowTest, TheFullscreenKeySwitchesFullscreen) {

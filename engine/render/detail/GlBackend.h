@@ -51,8 +51,8 @@ struct Uniforms {
           cameraPosition = -1, ambient = -1, hasSun = -1, sunDirection = -1, sunColor = -1,
           pointCount = -1, pointPosition = -1, pointColor = -1, pointSpot = -1, fogMode = -1,
           fogColor = -1, fogParams = -1, shadowOn = -1, shadowStrength = -1, shadowFade = -1,
-          shadowBias = -1, shadowMatrix = -1, shadowMap = -1, splat = -1, layerST = -1,
-          layerTint = -1, inverseViewProjection = -1, skyTint = -1, horizonColor = -1,
+          shadowBias = -1, shadowKernel = -1, shadowMatrix = -1, shadowMap = -1, splat = -1,
+          layerST = -1, layerTint = -1, inverseViewProjection = -1, skyTint = -1, horizonColor = -1,
           groundColor = -1, cloudColor = -1, exposure = -1, sunSize = -1, screen = -1, texture = -1,
           alphaFromRed = -1;
     std::array<GLint, 4> layer{-1, -1, -1, -1};
@@ -98,15 +98,15 @@ class GlRenderBackend : public RenderBackend {
     void BindInstances(const std::vector<Mat4>& instances);
     void PointInstanceAttributes(uint32_t firstInstance);
     ProgramObject& ProgramFor(const Material& m);
-    /// Builds the programs that receive shadows again when the frame's filter differs.
-    bool UseShadowFilter(int taps);
+    /// Builds the programs that receive shadows again when the frame gains or loses shadows.
+    bool UseShadows(bool shadows);
     /// Reports GL errors raised since the last check (a few times, then it stays quiet).
     void CheckErrors(const char* where);
 
     GlBackendOptions options_;
     std::shared_ptr<Device> device_ = std::make_shared<Device>();
     std::array<ProgramObject, 7> programs_{};
-    int shadowTaps_ = 0;  // the filter the shadow-receiving programs are built with
+    bool shadowCode_ = false;  // whether the shadow-receiving programs carry the shadow code
     FrameSetup setup_;
     int drawCalls_ = 0;
     int64_t triangles_ = 0;

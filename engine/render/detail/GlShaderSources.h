@@ -8,10 +8,10 @@ namespace eng::gl {
 enum class Program { Lit, Unlit, Terrain, Text, Sky, Shadow, Ui };
 
 /// The full source of one stage (version line, the program's defines, the shared body).
-/// `shadowTaps`: the sun's shadow filter built into the lit programs (0: no shadow code).
-std::string VertexSource(Program p, bool gles, int shadowTaps);
-std::string FragmentSource(Program p, bool gles, int shadowTaps);
-/// Whether the program samples the sun's shadow map (and so is built per filter).
+/// `shadows`: whether the lit programs carry the sun's shadow code (its filter is a uniform).
+std::string VertexSource(Program p, bool gles, bool shadows);
+std::string FragmentSource(Program p, bool gles, bool shadows);
+/// Whether the program samples the sun's shadow map (and so is built with or without it).
 bool ReceivesShadows(Program p);
 const char* ProgramName(Program p);
 

@@ -20,7 +20,7 @@ std::unique_ptr<RenderBackend> CreateGlRenderBackend(GlBackendOptions options) {
 
 namespace gl {
 
-bool LinkProgram(ProgramObject& p, Program which, bool gles, int shadowTaps);
+bool LinkProgram(ProgramObject& p, Program which, bool gles, bool shadows);
 
 namespace {
 
@@ -43,6 +43,11 @@ void Uniform3(GLint loc, const Vec3& v) {
 }
 void UniformMat(GLint loc, const Mat4& m) {
     if (loc >= 0) glUniformMatrix4fv(loc, 1, GL_FALSE, &m[0][0]);
+}
+
+/// Taps along each side of the square filter of `taps` taps (1, 4 or 9).
+int ShadowKernel(int taps) {
+    return taps >= 9 ? 3 : taps >= 4 ? 2 : 1;
 }
 
 Program ProgramOf(ShaderKind kind) {
@@ -115,11 +120,11 @@ bool GlRenderBackend::Init() {
                    " is too old: the renderer needs OpenGL 3.3 or OpenGL ES 3.0");
         return false;
     }
-    // Built for the default level's filter; another level's first frame builds the two again.
-    shadowTaps_ = QualitySettings::levels()[3].shadowFilterTaps;
+    // Built for the default level; a first frame without shadows builds the two again.
+    shadowCode_ = QualitySettings::levels()[3].shadows;
     for (int i = 0; i < static_cast<int>(programs_.size()); ++i)
         if (!LinkProgram(programs_[static_cast<size_t>(i)], static_cast<Program>(i), options_.gles,
-                         shadowTaps_))
+                         shadowCode_))
             return false;
     anisotropic_ = HasExtension("GL_EXT_texture_filter_anisotropic") ||
                    HasExtension("GL_ARB_texture_filter_anisotropic");
@@ -165,23 +170,23 @@ bool GlRenderBackend::Init() {
     return true;
 }
 
-bool GlRenderBackend::UseShadowFilter(int taps) {
-    if (taps == shadowTaps_) return true;
+bool GlRenderBackend::UseShadows(bool shadows) {
+    if (shadows == shadowCode_) return true;
     for (int i = 0; i < static_cast<int>(programs_.size()); ++i) {
         Program which = static_cast<Program>(i);
         if (!ReceivesShadows(which)) continue;
         ProgramObject fresh;
-        if (!LinkProgram(fresh, which, options_.gles, taps)) return false;  // the old one stays
+        if (!LinkProgram(fresh, which, options_.gles, shadows)) return false;  // the old one stays
         glDeleteProgram(programs_[static_cast<size_t>(i)].id);
         programs_[static_cast<size_t>(i)] = fresh;
     }
-    shadowTaps_ = taps;
+    shadowCode_ = shadows;
     return true;
 }
 
 void GlRenderBackend::BeginFrame(const FrameSetup& setup) {
     setup_ = setup;
-    UseShadowFilter(setup.shadowFilterTaps);
+    UseShadows(setup.shadowFilterTaps > 0);
     drawCalls_ = 0;
     triangles_ = 0;
     sceneDrawn_ = false;
@@ -298,7 +303,7 @@ void GlRenderBackend::SetPassUniforms(const ProgramObject& p, const CameraPass& 
     if (u.hasSun >= 0) glUniform1i(u.hasSun, pass.lighting.hasSun ? 1 : 0);
     Uniform3(u.sunDirection, pass.lighting.sunDirection);
     Uniform3(u.sunColor, Vec3(pass.lighting.sunColor) * pass.lighting.sunIntensity);
-    int n = static_cast<int>(pass.lighting.points.size());
+    int n = std::min(static_cast<int>(pass.lighting.points.size()), LightingData::kMaxPointLights);
     if (u.pointCount >= 0) glUniform1i(u.pointCount, n);
     if (n > 0 && u.pointPosition >= 0) {
         Vec4 pos[LightingData::kMaxPointLights];
@@ -321,10 +326,11 @@ void GlRenderBackend::SetPassUniforms(const ProgramObject& p, const CameraPass& 
     if (u.fogMode >= 0) glUniform1i(u.fogMode, fog);
     Uniform3(u.fogColor, Vec3(pass.fog.color));
     Uniform3(u.fogParams, Vec3(pass.fog.density, pass.fog.start, pass.fog.end));
-    // A pass whose shadows were built with another filter than the programs' goes unshadowed.
-    bool shadows = pass.shadow.enabled && shadowValid_ && pass.shadow.filterTaps == shadowTaps_;
+    // Programs built without the shadow code leave the pass unshadowed.
+    bool shadows = pass.shadow.enabled && shadowValid_ && shadowCode_;
     if (u.shadowOn >= 0) glUniform1i(u.shadowOn, shadows ? 1 : 0);
     const ShadowData& sd = pass.shadow;
+    if (u.shadowKernel >= 0) glUniform1i(u.shadowKernel, ShadowKernel(sd.filterTaps));
     if (u.shadowFade >= 0)
         glUniform2f(u.shadowFade, sd.fadeStart, 1.0f / std::max(sd.fadeEnd - sd.fadeStart, 1e-3f));
     if (u.shadowBias >= 0)
@@ -364,10 +370,9 @@ void GlRenderBackend::SetMaterialUniforms(const ProgramObject& p, const Material
         glUniform4fv(u.layerTint, 4, &tint[0].x);
     }
     if (u.shadowOn >= 0)
-        glUniform1i(u.shadowOn, pass.shadow.enabled && shadowValid_ &&
-                                        pass.shadow.filterTaps == shadowTaps_ && item.receiveShadows
-                                    ? 1
-                                    : 0);
+        glUniform1i(
+            u.shadowOn,
+            pass.shadow.enabled && shadowValid_ && shadowCode_ && item.receiveShadows ? 1 : 0);
     // Transparent cloud layers carry their day tint apart from the base colour.
     if (m.HasProperty("_CloudColor") && u.color >= 0)
         Uniform(u.color, m.GetColor("_Color") * m.GetColor("_CloudColor"));

@@ -49,10 +49,10 @@ GLuint Compile(GLenum stage, const std::string& source, const char* name) {
 
 }  // namespace
 
-bool LinkProgram(ProgramObject& p, Program which, bool gles, int shadowTaps) {
+bool LinkProgram(ProgramObject& p, Program which, bool gles, bool shadows) {
     const char* name = ProgramName(which);
-    GLuint vs = Compile(GL_VERTEX_SHADER, VertexSource(which, gles, shadowTaps), name);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, FragmentSource(which, gles, shadowTaps), name);
+    GLuint vs = Compile(GL_VERTEX_SHADER, VertexSource(which, gles, shadows), name);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, FragmentSource(which, gles, shadows), name);
     if (!vs || !fs) return false;
     p.id = glCreateProgram();
     glAttachShader(p.id, vs);
@@ -96,6 +96,7 @@ bool LinkProgram(ProgramObject& p, Program which, bool gles, int shadowTaps) {
     u.shadowOn = loc("uShadowOn");
     u.shadowFade = loc("uShadowFade");
     u.shadowBias = loc("uShadowBias");
+    u.shadowKernel = loc("uShadowKernel");
     u.shadowStrength = loc("uShadowStrength");
     u.shadowMatrix = loc("uShadowMatrix");
     u.shadowMap = loc("uShadowMap");

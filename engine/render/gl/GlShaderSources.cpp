@@ -77,10 +77,14 @@ uniform vec4 uLayerST[4];
 uniform vec4 uLayerTint[4];
 #endif
 
-// SHADOW_TAPS (0, 1, 4 or 9) is fixed when the program is built: a software renderer runs both
-// sides of every branch, so taps chosen by a uniform would all be paid for by every pixel.
+// SHADOWS (0 or 1) is fixed when the program is built: a software renderer runs both sides of
+// every branch, so shadow code that is merely switched off would still be paid for by every
+// pixel. The filter's width is a uniform instead: such a renderer leaves a loop as soon as no
+// pixel goes on, so a loop counted by a uniform costs only the taps asked for, and one program
+// serves every filter.
+uniform int uShadowKernel;  // taps along each side of the filter: 1, 2 or 3
 float ShadowFactor(vec3 world, vec3 normal) {
-#if SHADOW_TAPS == 0
+#if SHADOWS == 0
     return 1.0;
 #else
     if (uShadowOn == 0) return 1.0;
@@ -89,24 +93,15 @@ float ShadowFactor(vec3 world, vec3 normal) {
     vec3 s = p.xyz / p.w * 0.5 + 0.5;
     if (s.x <= 0.0 || s.y <= 0.0 || s.x >= 1.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
     float z = s.z - uShadowBias.y;
-    // Each tap already compares and blends the 2 x 2 texels around it; taps half a texel apart
-    // make a tent over 3 x 3, taps a whole texel apart one over 4 x 4.
-#if SHADOW_TAPS >= 9
+    // Each tap already compares and blends the 2 x 2 texels around it; taps a whole texel apart
+    // make a tent over 3 x 3 texels (2 x 2 taps) or 4 x 4 (3 x 3 taps).
     vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
+    float first = -0.5 * float(uShadowKernel - 1);
     float lit = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-            lit += texture(uShadowMap, vec3(s.xy + vec2(float(x), float(y)) * texel, z));
-    lit /= 9.0;
-#elif SHADOW_TAPS >= 4
-    vec2 h = 0.5 / vec2(textureSize(uShadowMap, 0));
-    float lit = (texture(uShadowMap, vec3(s.xy + vec2(-h.x, -h.y), z)) +
-                 texture(uShadowMap, vec3(s.xy + vec2(h.x, -h.y), z)) +
-                 texture(uShadowMap, vec3(s.xy + vec2(-h.x, h.y), z)) +
-                 texture(uShadowMap, vec3(s.xy + vec2(h.x, h.y), z))) * 0.25;
-#else
-    float lit = texture(uShadowMap, vec3(s.xy, z));
-#endif
+    for (int y = 0; y < uShadowKernel; ++y)
+        for (int x = 0; x < uShadowKernel; ++x)
+            lit += texture(uShadowMap, vec3(s.xy + (vec2(float(x), float(y)) + first) * texel, z));
+    lit /= float(uShadowKernel * uShadowKernel);
     return mix(1.0, lit, uShadowStrength * (1.0 - fade));
 #endif
 }
@@ -153,8 +148,9 @@ void main() {
         vec3 h = normalize(l + toEye);
         specular += uSunColor * pow(max(dot(n, h), 0.0), 8.0 + uGlossiness * 120.0) * uGlossiness * 0.5 * shadow * step(0.0, ndl);
     }
-    for (int i = 0; i < 8; ++i) {
-        if (i >= uPointCount) break;
+    // Counted by the uniform (at most 8): a loop of a fixed count with a break would be unrolled
+    // eight times over, and the software renderer takes most of a second to build that.
+    for (int i = 0; i < uPointCount; ++i) {
         vec3 d = uPointPosition[i].xyz - vWorld;
         float dist = length(d);
         float range = uPointPosition[i].w;
@@ -270,10 +266,10 @@ void main() {
 }
 )";
 
-std::string Header(Program p, bool gles, int shadowTaps) {
+std::string Header(Program p, bool gles, bool shadows) {
     std::string s = gles ? "#version 300 es\n" : "#version 330 core\n";
     s += "precision highp float;\nprecision highp int;\n";
-    s += "#define SHADOW_TAPS " + std::to_string(shadowTaps) + "\n";
+    s += shadows ? "#define SHADOWS 1\n" : "#define SHADOWS 0\n";
     switch (p) {
         case Program::Lit:
             s += "#define LIT\n";
@@ -292,29 +288,29 @@ std::string Header(Program p, bool gles, int shadowTaps) {
 
 }  // namespace
 
-std::string VertexSource(Program p, bool gles, int shadowTaps) {
+std::string VertexSource(Program p, bool gles, bool shadows) {
     switch (p) {
         case Program::Sky:
-            return Header(p, gles, shadowTaps) + kSkyVertex;
+            return Header(p, gles, shadows) + kSkyVertex;
         case Program::Shadow:
-            return Header(p, gles, shadowTaps) + kShadowVertex;
+            return Header(p, gles, shadows) + kShadowVertex;
         case Program::Ui:
-            return Header(p, gles, shadowTaps) + kUiVertex;
+            return Header(p, gles, shadows) + kUiVertex;
         default:
-            return Header(p, gles, shadowTaps) + kMeshVertex;
+            return Header(p, gles, shadows) + kMeshVertex;
     }
 }
 
-std::string FragmentSource(Program p, bool gles, int shadowTaps) {
+std::string FragmentSource(Program p, bool gles, bool shadows) {
     switch (p) {
         case Program::Sky:
-            return Header(p, gles, shadowTaps) + kSkyFragment;
+            return Header(p, gles, shadows) + kSkyFragment;
         case Program::Shadow:
-            return Header(p, gles, shadowTaps) + kShadowFragment;
+            return Header(p, gles, shadows) + kShadowFragment;
         case Program::Ui:
-            return Header(p, gles, shadowTaps) + kUiFragment;
+            return Header(p, gles, shadows) + kUiFragment;
         default:
-            return Header(p, gles, shadowTaps) + kMeshFragment;
+            return Header(p, gles, shadows) + kMeshFragment;
     }
 }
 
