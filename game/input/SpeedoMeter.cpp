@@ -10,7 +10,6 @@
 #include "engine/core/Reflect.h"
 #include "engine/ui/Text.h"
 #include "game/common/Tags.h"
-#include "game/input/PlainDecimal.h"
 #include "packages/vehicle/VehiclePhysics.h"
 #include "packages/vehicle/VehicleSound.h"
 
@@ -65,12 +64,18 @@ void SpeedoMeter::Update() {
     angle = target + (angle - target) * kNeedleKeep;
     currentRPM = r;
     Turn(needleRPM, angle);
-    if (RPMText) RPMText->text = PlainDecimal::Format(rpm);
+    if (RPMText) RPMText->text = RpmReadout(rpm);
 
     currentSpeed = vehicleController->speed() * 3.6f;
     percentSpeed = Fraction(currentSpeed, maxSpeed);
     anglespeed = startAngleSpeed + percentSpeed * (endAngleSpeed - startAngleSpeed);
     Turn(needleSpeed, anglespeed);
+}
+
+std::string SpeedoMeter::RpmReadout(float rpm) {
+    if (!std::isfinite(rpm)) return "0";
+    const long long steps = std::llround(static_cast<double>(rpm) / kRpmStep);
+    return std::to_string(steps * kRpmStep);
 }
 
 void SpeedoMeter::Register() {

@@ -1,6 +1,8 @@
 // The dashboard: a rev needle that closes a fifth of its distance each frame, a speed needle that
 // follows at once, and the revolutions and gear read-outs, all from the bus.
 #pragma once
+#include <string>
+
 #include "engine/core/Component.h"
 
 namespace eng {
@@ -41,6 +43,12 @@ class SpeedoMeter : public eng::Component {
     float anglespeed = 0.0f;
 
     static constexpr float kNeedleKeep = 0.8f;  // of the rev needle's distance left each frame
+    /// The revolutions readout steps by this many, so its last digits do not flicker at idle.
+    static constexpr int kRpmStep = 10;
+
+    /// The revolutions as the dashboard shows them: whole revolutions to the nearest kRpmStep,
+    /// no fraction and no digit grouping ("2350"); a value that is not a number shows "0".
+    static std::string RpmReadout(float rpm);
 
     void Start() override;
     void Update() override;

@@ -32,6 +32,17 @@ TEST(PlainDecimalFormat, WritesTheShortestDecimalWithoutAnExponent) {
     EXPECT_EQ(PlainDecimal::Format(-std::numeric_limits<float>::infinity()), "-Infinity");
 }
 
+TEST(SpeedoMeterReadout, ShowsWholeRevolutionsInStepsOfTen) {
+    const std::pair<float, const char*> cases[] = {
+        {600.0f, "600"},     {2347.6187f, "2350"}, {2344.9f, "2340"}, {812.5f, "810"},
+        {0.0f, "0"},         {4.9f, "0"},          {-4.9f, "0"},      {-812.5f, "-810"},
+        {10000.0f, "10000"}, {12345.0f, "12350"},
+    };
+    for (auto [rpm, text] : cases) EXPECT_EQ(SpeedoMeter::RpmReadout(rpm), text) << rpm;
+    EXPECT_EQ(SpeedoMeter::RpmReadout(std::numeric_limits<float>::quiet_NaN()), "0");
+    EXPECT_EQ(SpeedoMeter::RpmReadout(std::numeric_limits<float>::infinity()), "0");
+}
+
 class InstrumentsTest : public InputTest {
   protected:
     void SetUp() override {
@@ -111,7 +122,9 @@ TEST_F(InstrumentsTest, TheDashboardFollowsTheBusAsItDrives) {
         world.StepFrames(1);
         highestGear = std::max(highestGear, bus->gear());
         ASSERT_EQ(s->GearText->text, std::to_string(sound->gear())) << "frame " << i;
-        ASSERT_EQ(s->RPMText->text, PlainDecimal::Format(sound->engineRpm())) << "frame " << i;
+        ASSERT_EQ(s->RPMText->text, SpeedoMeter::RpmReadout(sound->engineRpm())) << "frame " << i;
+        ASSERT_EQ(s->RPMText->text.find_first_not_of("-0123456789"), std::string::npos)
+            << "frame " << i << ": " << s->RPMText->text;
         const float kmh = bus->speed() * 3.6f;
         ASSERT_FLOAT_EQ(s->anglespeed, 505.0f - eng::math::Clamp01(kmh / 250.0f) * 405.0f)
             << "frame " << i;
