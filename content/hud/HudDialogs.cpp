@@ -14,12 +14,14 @@ namespace trayek::content::hud {
 namespace {
 
 constexpr eng::Vec2 kDialogSize{600, 340};
+constexpr eng::Vec2 kFinishSize{600, 420};
 constexpr int kFadeOrder = 20;
 constexpr int kAboveFade = kFadeOrder + 1;
 
 eng::GameObject* Dialog(HudContext& c, const std::string& name, eng::GameObject* canvas,
-                        const std::string& title, const std::string& message) {
-    eng::GameObject* d = c.ui.Rect(name, canvas, {{0.5f, 0.5f}, {0, 10}, kDialogSize});
+                        const std::string& title, const std::string& message,
+                        eng::Vec2 size = kDialogSize) {
+    eng::GameObject* d = c.ui.Rect(name, canvas, {{0.5f, 0.5f}, {0, 10}, size});
     c.ui.Image(d, art::Dialog, style::kPanel);
     c.ui.Label("Judul", d, {{0.5f, 1.0f}, {0, -28}, {560, 52}}, title, 38, style::kAccent);
     eng::Text* text =
@@ -36,25 +38,31 @@ void BuildDialogs(HudContext& c, eng::GameObject* canvas) {
     GameManager& trip = c.trip;
     eng::GameObject* tripObject = c.tripObject();
 
+    // Taller than the other dialogs: under the title and the question, the fare, the two
+    // answers, and the maker's pages on a row of their own along the bottom edge.
     eng::GameObject* finish =
         Dialog(c, "PanelFinish", canvas, "Sampai di Tujuan!",
-               "Perjalanan selesai. Tonton iklan untuk ongkos tiga kali lipat?");
-    // The fare of the trip, written by the panel when it first opens.
-    ui.Label("LabelGaji", finish, {{0.5f, 0.5f}, {-60, -46}, {240, 40}}, "Ongkos:", 24,
+               "Perjalanan selesai. Tonton iklan untuk ongkos tiga kali lipat?", kFinishSize);
+    // The fare row meets in the middle: the caption ends a gap left of it, the figure starts a
+    // gap right of it, so a long fare grows away from its caption.
+    const eng::Vec2 bottom{0.5f, 0.0f};
+    constexpr float kFareY = 150.0f, kFareGap = 8.0f;
+    ui.Label("LabelGaji", finish, {bottom, {-kFareGap - 120, kFareY}, {240, 40}}, "Ongkos:", 24,
              style::kCaption, eng::TextAnchor::MiddleRight);
     auto* fare = finish->AddComponent<FinishManager>();
     fare->gameManager = &trip;
-    fare->gaji = ui.Label("Gaji", finish, {{0.5f, 0.5f}, {70, -46}, {200, 40}}, "0", 28,
+    // The fare of the trip, written by the panel when it first opens.
+    fare->gaji = ui.Label("Gaji", finish, {bottom, {kFareGap + 110, kFareY}, {220, 40}}, "0", 28,
                           style::kAccent, eng::TextAnchor::MiddleLeft);
-    WideButton(c, "TombolFinishYes", finish, {{0.5f, 0.0f}, {-140, 34}, {250, 68}}, style::kGo,
+    WideButton(c, "TombolFinishYes", finish, {bottom, {-140, 70}, {250, 68}}, style::kGo,
                "Ya, tiga kali", {ui.Call(tripObject, "GameManager", "TombolFinishYes")});
-    WideButton(c, "TombolFinishNo", finish, {{0.5f, 0.0f}, {140, 34}, {250, 68}}, style::kQuiet,
-               "Tidak", {ui.Call(tripObject, "GameManager", "TombolFinishNo")});
+    WideButton(c, "TombolFinishNo", finish, {bottom, {140, 70}, {250, 68}}, style::kQuiet, "Tidak",
+               {ui.Call(tripObject, "GameManager", "TombolFinishNo")});
     // The maker's pages, at the end of every trip.
-    WideButton(c, "TombolInstagram", finish, {{0.0f, 1.0f}, {16, -16}, {150, 40}}, style::kButton,
+    WideButton(c, "TombolInstagram", finish, {bottom, {-90, 14}, {160, 40}}, style::kButton,
                "Instagram", {ui.Call(tripObject, "GameManager", "TombolInstagram")});
-    WideButton(c, "TombolYoutube", finish, {{1.0f, 1.0f}, {-16, -16}, {150, 40}}, style::kButton,
-               "YouTube", {ui.Call(tripObject, "GameManager", "TombolYoutube")});
+    WideButton(c, "TombolYoutube", finish, {bottom, {90, 14}, {160, 40}}, style::kButton, "YouTube",
+               {ui.Call(tripObject, "GameManager", "TombolYoutube")});
     trip.PanelFinish = finish;
 
     // Opened by the paid teleport when the money is short: the free teleport is one advert away.
