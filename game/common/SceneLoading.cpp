@@ -68,4 +68,8 @@ void SceneLoading::EnableAppOpenAds() {
     if (g_flow) g_flow->enableAppOpenAds();
 }
 
+bool SceneLoading::IsLoading() {
+    return g_flow && g_flow->loading();
+}
+
 }  // namespace trayek

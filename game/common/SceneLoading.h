@@ -17,6 +17,8 @@ class SceneFlow {
     virtual void ShowInterstitial() = 0;
     virtual void disableAppOpenAds() = 0;
     virtual void enableAppOpenAds() = 0;
+    /// A load it started is still under way (until its scene is in and its screen gone).
+    virtual bool loading() const = 0;
 };
 
 class SceneLoading {
@@ -30,6 +32,9 @@ class SceneLoading {
     static void ShowInterstitial();
     static void DisableAppOpenAds();
     static void EnableAppOpenAds();
+    /// The loading manager is loading a scene: a second way out must wait for it, not start
+    /// another load. False without a loading manager.
+    static bool IsLoading();
 
     /// The loading manager serving the facade (null: none).
     static SceneFlow* flow();

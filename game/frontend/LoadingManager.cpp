@@ -14,6 +14,7 @@
 #include "game/ads/BannerAds.h"
 #include "game/ads/Interstitial.h"
 #include "game/common/SceneNames.h"
+#include "game/common/ScreenFade.h"
 
 namespace trayek {
 namespace {
@@ -103,8 +104,18 @@ eng::Routine LoadingManager::LoadAppOpenAds() {
 
 // ------------------------------------------------------------------ the driving scene
 
+bool LoadingManager::BeginLoad(const char* scene) {
+    if (loading_) {
+        eng::Log::Info(std::string("LoadingManager: a scene is already loading; \"") + scene +
+                       "\" is not loaded again");
+        return false;
+    }
+    loading_ = true;
+    return true;
+}
+
 void LoadingManager::LoadPlay() {
-    StartRoutine(LoadScenePlay());
+    if (BeginLoad(SceneNames::Play)) StartRoutine(LoadScenePlay());
 }
 
 eng::Routine LoadingManager::LoadScenePlay() {
@@ -113,7 +124,10 @@ eng::Routine LoadingManager::LoadScenePlay() {
     m_Time = 0.0f;
     if (adsOn()) HideAds();
     eng::SceneManager* scenes = eng::SceneManager::Instance();
-    if (!scenes) co_return;
+    if (!scenes) {
+        loading_ = false;
+        co_return;
+    }
     playLoad_ = scenes->LoadAsync(SceneNames::Play, eng::LoadSceneMode::Single);
     playLoad_->allowSceneActivation = true;
     prossesLoading = true;
@@ -146,6 +160,7 @@ void LoadingManager::LoadingUpdate() {
         if (circle) circle->SetFillAmount(0.0f);
         if (percent) percent->text = "0%";
         prossesLoading = false;
+        loading_ = false;
         ShowPanel(false);
         if (adsOn() && bannerAds) bannerAds->RequestBanner();
         StartRoutine(ScreenFadeOut(1.0f));
@@ -155,12 +170,15 @@ void LoadingManager::LoadingUpdate() {
 // ------------------------------------------------------------------ back to the menu
 
 void LoadingManager::LoadMenu() {
-    StartRoutine(LoadSceneMenu());
+    if (BeginLoad(SceneNames::Menu)) StartRoutine(LoadSceneMenu());
 }
 
 eng::Routine LoadingManager::LoadSceneMenu() {
     eng::SceneManager* scenes = eng::SceneManager::Instance();
-    if (!scenes) co_return;
+    if (!scenes) {
+        loading_ = false;
+        co_return;
+    }
     std::shared_ptr<eng::AsyncOperation> load =
         scenes->LoadAsync(SceneNames::Menu, eng::LoadSceneMode::Single);
     if (adsOn()) {
@@ -169,6 +187,7 @@ eng::Routine LoadingManager::LoadSceneMenu() {
     }
     StartRoutine(ScreenFadeIn(kFadeInSpeed));
     while (!load->isDone()) co_await eng::NextFrame();
+    loading_ = false;
     StartRoutine(ScreenFadeOut(1.0f));
     if (adsOn() && bannerAds) bannerAds->RequestBanner();
 }
@@ -176,31 +195,11 @@ eng::Routine LoadingManager::LoadSceneMenu() {
 // ------------------------------------------------------------------ fades
 
 eng::Routine LoadingManager::ScreenFadeIn(float speed) {
-    if (!screenFade || !(speed > 0.0f)) co_return;
-    eng::Color c = screenFade->color;
-    float alpha = 0.0f;
-    c.a = alpha;
-    screenFade->color = c;
-    while (alpha < 1.0f) {
-        alpha += eng::Time::deltaTime() * speed;
-        c.a = alpha;
-        screenFade->color = c;
-        co_await eng::NextFrame();
-    }
+    return ScreenFade::Cover(screenFade, speed, "LoadingManager");
 }
 
 eng::Routine LoadingManager::ScreenFadeOut(float speed) {
-    if (!screenFade || !(speed > 0.0f)) co_return;
-    eng::Color c = screenFade->color;
-    float alpha = 1.0f;
-    c.a = alpha;
-    screenFade->color = c;
-    while (alpha > 0.0f) {
-        alpha -= eng::Time::deltaTime() * speed;
-        c.a = alpha;
-        screenFade->color = c;
-        co_await eng::NextFrame();
-    }
+    return ScreenFade::Uncover(screenFade, speed, "LoadingManager");
 }
 
 // ------------------------------------------------------------------ adverts

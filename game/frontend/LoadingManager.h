@@ -71,12 +71,18 @@ class LoadingManager : public eng::Component, public SceneFlow {
     void disableAppOpenAds() override;
     void enableAppOpenAds() override;
     bool adsOn() const { return !setupAds; }
+    /// A scene load is running: LoadPlay and LoadMenu are ignored until it is over.
+    bool loading() const override { return loading_; }
 
     static void Register();
 
   private:
     void ShowPanel(bool on);
+    /// False (with a line in the log) while another load runs, so that a button pressed twice
+    /// starts one load, not two.
+    bool BeginLoad(const char* scene);
     std::shared_ptr<eng::AsyncOperation> playLoad_;
+    bool loading_ = false;
 };
 
 }  // namespace trayek

@@ -9,6 +9,8 @@
 #include "engine/ui/Text.h"
 #include "game/common/SceneLoading.h"
 #include "game/common/SndPlayer.h"
+#include "game/common/Tags.h"
+#include "game/common/TripExit.h"
 #include "game/input/ControlBindings.h"
 #include "game/input/GameInput.h"
 
@@ -90,9 +92,15 @@ void MenuJeda::TombolBantuan() {
 }
 
 void MenuJeda::TombolKeMenu() {
+    // One way out of a trip at a time: after the trip's own menu button (or while a load runs)
+    // this press only closes the panel, so that the exit already under way is not held up by a
+    // stopped clock, and no second load of the menu starts.
+    eng::GameObject* controller = eng::GameObject::FindWithTag(tag::GameController);
+    TripExit* trip = controller ? controller->GetComponent<TripExit>() : nullptr;
+    const bool leave = trip ? trip->BeginLeaving() : !SceneLoading::IsLoading();
     Resume();
     SndPlayer::playClick();
-    SceneLoading::LoadMenu();
+    if (leave) SceneLoading::LoadMenu();
 }
 
 void MenuJeda::GantiKontrol(float index) {

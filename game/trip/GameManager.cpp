@@ -23,6 +23,7 @@
 #include "game/common/Keuangan.h"
 #include "game/common/NumberFormat.h"
 #include "game/common/SceneNames.h"
+#include "game/common/ScreenFade.h"
 #include "game/common/SettingsKeys.h"
 #include "game/common/SndPlayer.h"
 #include "game/common/Tags.h"
@@ -355,41 +356,11 @@ void GameManager::SembunyiKontrol() {
 }
 
 eng::Routine GameManager::ScreenFadeIn(float speed) {
-    if (!screenFade) co_return;
-    if (!(speed > 0.0f)) {
-        eng::Log::Error(
-            fmt::format("GameManager: ScreenFadeIn needs a speed above 0, not {}", speed));
-        co_return;
-    }
-    eng::Color c = screenFade->color;
-    float alpha = 0.0f;
-    c.a = alpha;
-    screenFade->color = c;
-    while (alpha < 1.0f) {
-        alpha += eng::Time::deltaTime() * speed;
-        c.a = alpha;
-        screenFade->color = c;
-        co_await eng::NextFrame();
-    }
+    return ScreenFade::Cover(screenFade, speed, "GameManager");
 }
 
 eng::Routine GameManager::ScreenFadeOut(float speed) {
-    if (!screenFade) co_return;
-    if (!(speed > 0.0f)) {
-        eng::Log::Error(
-            fmt::format("GameManager: ScreenFadeOut needs a speed above 0, not {}", speed));
-        co_return;
-    }
-    eng::Color c = screenFade->color;
-    float alpha = 1.0f;
-    c.a = alpha;
-    screenFade->color = c;
-    while (alpha > 0.0f) {
-        alpha -= eng::Time::deltaTime() * speed;
-        c.a = alpha;
-        screenFade->color = c;
-        co_await eng::NextFrame();
-    }
+    return ScreenFade::Uncover(screenFade, speed, "GameManager");
 }
 
 // ------------------------------------------------------------------ the first terrain tile

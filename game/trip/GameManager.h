@@ -15,6 +15,7 @@
 #include "game/common/LajurTraffic.h"
 #include "game/common/MapChange.h"
 #include "game/common/ObjectRef.h"
+#include "game/common/TripExit.h"
 #include "game/common/TripFare.h"
 
 namespace eng {
@@ -45,6 +46,7 @@ class VehicleWiper;
 class GameManager : public eng::Component,
                     public CinematicViewpoints,
                     public TripFare,
+                    public TripExit,
                     public MapChange {
   public:
     // ---- references set by the scene author ----
@@ -211,6 +213,11 @@ class GameManager : public eng::Component,
     eng::Routine LoadSceneSpawn(std::string currentScene, std::string nextScene, int sensorID);
     /// Fades out and loads the menu directly.
     eng::Routine KeSceneAwal();
+    /// Claims the one way out of the trip: false when the trip is already on its way to the menu
+    /// (an earlier press of any exit) or the loading manager is loading a scene, so that a second
+    /// press starts no second load.
+    bool BeginLeaving() override;
+    bool leaving() const { return leaving_; }
     void TombolHome();
     void KembaliKemenu();
     void TombolFinishYes();
@@ -273,6 +280,7 @@ class GameManager : public eng::Component,
     void TakeTileData(const std::string& tile);
     void PlaceBus(const eng::Vec3& position, const eng::Quat& rotation, bool still);
     RewardedPlacement _rewardedAd;
+    bool leaving_ = false;
     void ComputeFare();
     void CollectBusComponents();
     void CopyLampParts();

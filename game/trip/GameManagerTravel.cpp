@@ -179,6 +179,12 @@ eng::Routine GameManager::LoadSceneSpawn(std::string fromScene, std::string toSc
 
 // ------------------------------------------------------------------ back to the menu
 
+bool GameManager::BeginLeaving() {
+    if (leaving_ || SceneLoading::IsLoading()) return false;
+    leaving_ = true;
+    return true;
+}
+
 eng::Routine GameManager::KeSceneAwal() {
     StartRoutine(ScreenFadeIn(kMenuFadeSpeed));
     co_await eng::WaitSeconds(kMenuDelay);
@@ -186,10 +192,11 @@ eng::Routine GameManager::KeSceneAwal() {
 }
 
 void GameManager::TombolHome() {
-    StartRoutine(KeSceneAwal());
+    if (BeginLeaving()) StartRoutine(KeSceneAwal());
 }
 
 void GameManager::KembaliKemenu() {
+    if (!BeginLeaving()) return;
     StartRoutine(KeSceneAwal());
     LogButton("kembali_kemenu", "menu");
 }
@@ -204,7 +211,8 @@ void GameManager::PayFinish(int amount) {
 
 void GameManager::TombolFinishNo() {
     if (!finishPaid) {
-        SceneLoading::LoadMenu();
+        // Already on the way out (the menu button was pressed first): paid, but not loaded twice.
+        if (BeginLeaving()) SceneLoading::LoadMenu();
         PayFinish(TotalGaji);
     }
     SndPlayer::playClick();
@@ -286,7 +294,8 @@ void GameManager::RewardStep() {
         if (!finishPaid) {
             TotalGaji *= kFinishBonus;
             PayFinish(TotalGaji);
-            eng::SceneManager::LoadScene(SceneNames::Menu, eng::LoadSceneMode::Single);
+            if (BeginLeaving())
+                eng::SceneManager::LoadScene(SceneNames::Menu, eng::LoadSceneMode::Single);
             SceneLoading::HideBannerAds();
         }
     }

@@ -136,6 +136,35 @@ TEST_F(LoadingFlowTest, BackToTheMenuFadesOutAndInAndTheMenusOwnManagerCopyGoesA
     EXPECT_EQ(world.ErrorCount(), 0) << ::testing::PrintToString(world.Errors());
 }
 
+TEST_F(LoadingFlowTest, ALoadAskedForWhileAnotherRunsIsIgnoredAndALaterOneIsNot) {
+    LoadingManager* m = Boot(true);
+    world.StepSeconds(1.5f);
+    EXPECT_FALSE(SceneLoading::IsLoading());
+    SceneLoading::LoadPlay();
+    SceneLoading::LoadPlay();
+    EXPECT_TRUE(SceneLoading::IsLoading());
+    ASSERT_TRUE(world.StepUntil([&] { return playLoads == 1; }, 10));
+    // Loaded, but its circle still shows: the driving scene's menu button must wait.
+    EXPECT_TRUE(m->prossesLoading);
+    SceneLoading::LoadMenu();
+    ASSERT_TRUE(world.StepUntil([&] { return !m->prossesLoading; }, 240));
+    EXPECT_FALSE(SceneLoading::IsLoading());
+    world.StepSeconds(1.0f);
+    EXPECT_EQ(playLoads, 1);
+    EXPECT_EQ(menuLoads, 1) << "only the boot's own menu";
+
+    SceneLoading::LoadMenu();
+    world.StepFrames(1);
+    SceneLoading::LoadMenu();  // the same button pressed again during the fade
+    ASSERT_TRUE(world.StepUntil([&] { return !SceneLoading::IsLoading(); }, 240));
+    world.StepSeconds(2.0f);
+    EXPECT_EQ(menuLoads, 2);
+    EXPECT_TRUE(world.Logged("LoadingManager: a scene is already loading; \"Menu\" is not loaded"));
+    SceneLoading::LoadPlay();  // once the menu is in, the next load goes ahead
+    ASSERT_TRUE(world.StepUntil([&] { return playLoads == 2; }, 10));
+    EXPECT_EQ(world.ErrorCount(), 0) << ::testing::PrintToString(world.Errors());
+}
+
 TEST_F(LoadingFlowTest, WithAdvertsTheMenuLoadHidesTheBannerShowsAnInterstitialAndRequestsAnother) {
     LoadingManager* m = Boot(false, 1.0f);
     world.StepSeconds(9.0f);  // boot, app-open advert closed

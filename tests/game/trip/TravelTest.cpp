@@ -15,6 +15,7 @@
 #include "game/common/Keuangan.h"
 #include "game/common/SceneLoading.h"
 #include "game/input/GameInput.h"
+#include "game/input/MenuJeda.h"
 #include "game/route/KapalManager.h"
 #include "game/route/KapalWalk.h"
 #include "game/route/PenumpangManager.h"
@@ -187,6 +188,28 @@ TEST_F(TravelTest, FinishWithoutTheAdvertPaysTheFareOnceHoweverOftenItIsPressed)
     EXPECT_EQ(Money(), start + 1500);
     EXPECT_EQ(Events("tombol_finish_no"), 2);
     EXPECT_TRUE(world.Logged("SceneLoading: no loading manager; loading \"Menu\" directly"));
+}
+
+TEST_F(TravelTest, TheWayBackToTheMenuIsTakenOnceWhicheverExitsArePressed) {
+    world.WriteScene("Menu", {{"format", 1}, {"objects", nlohmann::json::array()}});
+    Begin();
+    int menuLoads = 0;
+    world.scenes().AddLoadedListener([&](eng::Scene& scene, eng::LoadSceneMode) {
+        if (scene.name() == "Menu") ++menuLoads;
+    });
+    auto* pause = world.CreateWith<MenuJeda>("CanvasJeda");
+    const int start = Money();
+    gm->KembaliKemenu();
+    gm->KembaliKemenu();
+    gm->TombolHome();
+    pause->TombolKeMenu();  // the pause panel's way out, while the fade to the menu runs
+    EXPECT_TRUE(gm->leaving());
+    EXPECT_EQ(Events("kembali_kemenu"), 1) << "an ignored press is not an exit";
+    gm->TombolFinishNo();  // still pays the fare, but loads nothing more
+    EXPECT_EQ(Money(), start + 1500);
+    world.StepSeconds(2.0f);
+    EXPECT_EQ(menuLoads, 1);
+    EXPECT_FALSE(world.Logged("SceneLoading: no loading manager; loading \"Menu\" directly"));
 }
 
 TEST_F(TravelTest, FinishWithTheAdvertWatchedToTheEndPaysThreeTimesTheFareOnce) {
