@@ -8,6 +8,7 @@
 
 #include "app/Console.h"
 #include "app/DesktopControls.h"
+#include "app/DirectTrip.h"
 #include "app/GameSetup.h"
 #include "app/SampleScene.h"
 #include "app/StatsOverlay.h"
@@ -170,7 +171,11 @@ int RunApp(const AppOptions& o) {
 
     std::string scene = options.scene.empty() ? DefaultStartScene(ro.contentDir) : options.scene;
     TripRun trip(runtime, std::cout);
-    if (!options.replay.empty()) TripRun::PrepareReplay(tape);
+    // A replay's store is the recorded one, whole; any other start may skip the menu.
+    if (!options.replay.empty())
+        TripRun::PrepareReplay(tape);
+    else
+        DirectTrip::Prepare(scene);
     if (!options.trip.recordPath.empty()) trip.BeginRecording(ro.seed, scene);
     if (!scenes->LoadNow(scene)) return 1;
     DesktopControls::Install(runtime.engine(), BindingsPath(ro));
