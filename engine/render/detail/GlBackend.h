@@ -105,7 +105,7 @@ class GlRenderBackend : public RenderBackend {
 
     GlBackendOptions options_;
     std::shared_ptr<Device> device_ = std::make_shared<Device>();
-    std::array<ProgramObject, 7> programs_{};
+    std::array<ProgramObject, static_cast<size_t>(Program::Count)> programs_{};
     bool shadowCode_ = false;  // whether the shadow-receiving programs carry the shadow code
     FrameSetup setup_;
     int drawCalls_ = 0;

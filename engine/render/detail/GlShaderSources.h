@@ -5,7 +5,7 @@
 
 namespace eng::gl {
 
-enum class Program { Lit, Unlit, Terrain, Text, Sky, Shadow, Ui };
+enum class Program { Lit, Unlit, Terrain, Text, Sky, Shadow, Ui, Copy, Count };
 
 /// The full source of one stage (version line, the program's defines, the shared body).
 /// `shadows`: whether the lit programs carry the sun's shadow code (its filter is a uniform).

@@ -72,8 +72,8 @@ GlRenderBackend::GlRenderBackend(GlBackendOptions options) : options_(std::move(
 GlRenderBackend::~GlRenderBackend() {
     for (auto& p : programs_)
         if (p.id) glDeleteProgram(p.id);
-    GLuint textures[] = {white_, black_, shadowTexture_};
-    glDeleteTextures(3, textures);
+    GLuint textures[] = {white_, black_, shadowTexture_, frameColor_};
+    glDeleteTextures(4, textures);
     GLuint buffers[] = {instanceVbo_, uiVbo_, uiIbo_};
     glDeleteBuffers(3, buffers);
     glDeleteSamplers(static_cast<GLsizei>(uiSamplers_.size()), uiSamplers_.data());
@@ -81,8 +81,8 @@ GlRenderBackend::~GlRenderBackend() {
     glDeleteVertexArrays(2, vaos);
     GLuint fbos[] = {frameFbo_, sceneFbo_, resolveFbo_, shadowFbo_};
     glDeleteFramebuffers(4, fbos);
-    GLuint rbs[] = {frameColor_, frameDepth_, sceneColor_, sceneDepth_, resolveColor_};
-    glDeleteRenderbuffers(5, rbs);
+    GLuint rbs[] = {frameDepth_, sceneColor_, sceneDepth_, resolveColor_};
+    glDeleteRenderbuffers(4, rbs);
     device_.reset();  // meshes and textures freed from now on leave GL alone
 }
 
@@ -500,6 +500,7 @@ void GlRenderBackend::RenderCamera(const CameraPass& pass) {
     BindInstances(pass.instances);
     DrawItems(pass, 0, pass.opaqueCount, false);
     if (pass.sky) DrawSky(pass);
+
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     DrawItems(pass, pass.opaqueCount, pass.items.size(), true);

@@ -174,6 +174,7 @@ void main() {
 }
 )";
 
+// Also the copy's: one triangle over the screen.
 const char* kSkyVertex = R"(
 out vec2 vNdc;
 void main() {
@@ -266,6 +267,15 @@ void main() {
 }
 )";
 
+// The finished frame onto the window, texel for texel. A program of our own rather than a
+// framebuffer blit: the driver's shader cache keeps ours between runs, while a software
+// renderer builds its blit shaders afresh at every start.
+const char* kCopyFragment = R"(
+out vec4 fragColor;
+uniform sampler2D uTexture;
+void main() { fragColor = texelFetch(uTexture, ivec2(gl_FragCoord.xy), 0); }
+)";
+
 std::string Header(Program p, bool gles, bool shadows) {
     std::string s = gles ? "#version 300 es\n" : "#version 330 core\n";
     s += "precision highp float;\nprecision highp int;\n";
@@ -291,6 +301,7 @@ std::string Header(Program p, bool gles, bool shadows) {
 std::string VertexSource(Program p, bool gles, bool shadows) {
     switch (p) {
         case Program::Sky:
+        case Program::Copy:
             return Header(p, gles, shadows) + kSkyVertex;
         case Program::Shadow:
             return Header(p, gles, shadows) + kShadowVertex;
@@ -309,6 +320,8 @@ std::string FragmentSource(Program p, bool gles, bool shadows) {
             return Header(p, gles, shadows) + kShadowFragment;
         case Program::Ui:
             return Header(p, gles, shadows) + kUiFragment;
+        case Program::Copy:
+            return Header(p, gles, shadows) + kCopyFragment;
         default:
             return Header(p, gles, shadows) + kMeshFragment;
     }
@@ -334,6 +347,10 @@ const char* ProgramName(Program p) {
             return "shadow";
         case Program::Ui:
             return "ui";
+        case Program::Copy:
+            return "copy";
+        case Program::Count:
+            break;
     }
     return "?";
 }
