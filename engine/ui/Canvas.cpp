@@ -19,9 +19,12 @@ inline const std::vector<std::string>& EnumNames<CanvasScaleMode>() {
 
 float Canvas::ScaleFor(Vec2 screen) const {
     const UiSystem* ui = gameObject().engine().GetSystem<UiSystem>();
-    float user = ui ? ui->userScale() : 1.0f;
+    float user = ui && takesPlayerScale ? ui->userScale() : 1.0f;
     if (maxUserScale > 0.0f) user = std::min(user, maxUserScale);
-    return ScreenScaleFor(screen) * user;
+    float s = ScreenScaleFor(screen) * user;
+    if (minimumSize.x > 0.0f && screen.x > 0.0f) s = std::min(s, screen.x / minimumSize.x);
+    if (minimumSize.y > 0.0f && screen.y > 0.0f) s = std::min(s, screen.y / minimumSize.y);
+    return s;
 }
 
 float Canvas::ScreenScaleFor(Vec2 screen) const {
@@ -95,7 +98,9 @@ void Canvas::Register() {
         .Field("referenceResolution", &Canvas::referenceResolution)
         .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
         .Field("scaleFactor", &Canvas::scaleFactor)
-        .Field("maxUserScale", &Canvas::maxUserScale);
+        .Field("maxUserScale", &Canvas::maxUserScale)
+        .Field("takesPlayerScale", &Canvas::takesPlayerScale)
+        .Field("minimumSize", &Canvas::minimumSize);
 }
 
 }  // namespace eng

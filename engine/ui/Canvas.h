@@ -22,6 +22,14 @@ class Canvas : public Component {
     /// The most of the player's UI scale this canvas takes (0: all of it), for a panel that must
     /// fit the screen whole at any setting.
     float maxUserScale = 0.0f;
+    /// False: the player's UI size does not apply here (a view that is not the game's own, such
+    /// as an advert network's, keeps the size its network gives it).
+    bool takesPlayerScale = true;
+    /// The least screen, in canvas units, the layout needs to lie whole and apart (0: no least).
+    /// The scale is cut back (the player's size first, then the screen's own) so the canvas never
+    /// spans less: a layout made to fill the reference screen stays whole at a larger UI size and
+    /// on a narrower screen instead of running off it.
+    Vec2 minimumSize{0.0f};
 
     /// Canvas units to pixels for the current screen.
     float scale() const;

@@ -47,6 +47,17 @@ class RectTransform : public Component {
     void Relayout();
     /// The rectangle of the parent this one is laid out in (a zero rectangle without one).
     UiRect ParentRect() const;
+    /// Where this rectangle lies when laid out in `parent`, in the parent's units.
+    UiRect RectIn(const UiRect& parent) const;
+
+    /// Keeps the rectangle whole inside its parent: when it (with the rectangles of its children,
+    /// which may hang outside it) is larger than the parent less `margin` on every side and less
+    /// `clearTop` along the top, it is drawn and takes pointers smaller, the same both ways, and
+    /// when it lies partly outside it is moved in. `clearTop` is in the reference screen's units at
+    /// the screen's own scale, whatever the player's UI size: a strip kept for what is laid over
+    /// the game there, such as an advert banner.
+    void SetFit(bool fit, float margin = 0.0f, float clearTop = 0.0f);
+    bool fitInParent() const { return fitInParent_; }
 
     /// The object's RectTransform, added when it has none.
     static RectTransform& Require(GameObject& object);
@@ -58,6 +69,10 @@ class RectTransform : public Component {
   private:
     /// This rectangle and local position; true when the rectangle changed.
     bool ApplyOwn();
+    /// The pivot's local position `local` moved in, and the scale set, so that the box fits.
+    Vec2 Fit(const UiRect& parent, Vec2 local);
+    /// Reference units at the screen's own scale, in this canvas's units.
+    float ScreenUnit() const;
 
     Vec2 anchorMin_{0.5f};
     Vec2 anchorMax_{0.5f};
@@ -65,6 +80,9 @@ class RectTransform : public Component {
     Vec2 anchoredPosition_{0.0f};
     Vec2 sizeDelta_{100.0f};
     UiRect rect_{-50, -50, 100, 100};
+    bool fitInParent_ = false;
+    float fitMargin_ = 0.0f;
+    float fitClearTop_ = 0.0f;
 };
 
 }  // namespace eng

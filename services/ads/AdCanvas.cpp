@@ -18,6 +18,8 @@ eng::GameObject* AdCanvas::Create(const std::string& name, int order) {
     canvas->sortingOrder = order;
     canvas->referenceResolution = {1280.0f, 720.0f};
     canvas->matchWidthOrHeight = 1.0f;
+    // The network's views have the size it gives them; the game's UI size is not theirs.
+    canvas->takesPlayerScale = false;
     return o;
 }
 

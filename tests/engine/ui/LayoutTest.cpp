@@ -147,3 +147,72 @@ TEST_F(UiTest, LayoutFollowsParentsNewParentsAndCanvasSettingsWithoutAFullPass) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UiTest, AMinimumSizeHoldsTheScaleBackAndAnAdvertsCanvasIgnoresThePlayersSize) {
+    Canvas* canvas = MakeCanvas("Hud", 1.0f);
+    canvas->minimumSize = {1280, 720};
+    Canvas* free = MakeCanvas("Free", 1.0f);
+    Canvas* advert = MakeCanvas("Advert", 1.0f);
+    advert->takesPlayerScale = false;
+    ui->SetUserScale(1.5f);
+    struct Case {
+        Vec2 screen;
+        float held;  // the minimum's scale
+        float free;  // the player's size on the screen's own scale
+    };
+    for (const Case& c : {Case{{1280, 720}, 1.0f, 1.5f}, Case{{2560, 1440}, 2.0f, 3.0f},
+                          Case{{960, 720}, 0.75f, 1.5f}, Case{{2340, 1080}, 1.5f, 2.25f}}) {
+        EXPECT_FLOAT_EQ(canvas->ScaleFor(c.screen), c.held) << c.screen.x << "x" << c.screen.y;
+        EXPECT_FLOAT_EQ(free->ScaleFor(c.screen), c.free) << c.screen.x << "x" << c.screen.y;
+        EXPECT_FLOAT_EQ(advert->ScaleFor(c.screen), c.free / 1.5f);
+    }
+    ui->SetUserScale(0.8f);  // a smaller size has room anywhere
+    EXPECT_FLOAT_EQ(canvas->ScaleFor({1280, 720}), 0.8f);
+    EXPECT_FLOAT_EQ(advert->ScaleFor({1280, 720}), 1.0f);
+}
+
+TEST_F(UiTest, AFittingRectangleShrinksAndMovesInToLieWholeBelowItsClearStrip) {
+    Canvas* canvas = MakeCanvas("Pause", 1.0f);
+    GameObject* root = &canvas->gameObject();
+    // 600 tall, centred: it fits 720 but not below a strip of 100 and margins of 10.
+    auto* page = MakeBox("Page", root, {640, 360}, {500, 600});
+    page->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    page->SetAnchoredPosition({0, 0});
+    // A card hanging under it belongs to what must fit.
+    MakeElement("Card", &page->gameObject(), {0.5f, 0}, {0.5f, 0}, {0.5f, 1}, {0, -10}, {400, 90});
+    page->SetFit(true, 10.0f, 100.0f);
+    world.StepFrames(1);
+    const float k = (720.0f - 20.0f - 100.0f) / 700.0f;
+    EXPECT_NEAR(page->transform().localScale().x, k, 1e-4f);
+    auto c = page->GetWorldCorners();
+    EXPECT_NEAR(c[2].y, 720.0f - 110.0f, 0.01f) << "the top keeps below the strip";
+    EXPECT_NEAR(c[0].y - 100.0f * k, 10.0f, 0.01f) << "the card's bottom on the margin";
+    EXPECT_NEAR(c[2].x - c[0].x, 500.0f * k, 0.01f);
+    EXPECT_NEAR((c[0].x + c[2].x) / 2, 640.0f, 0.01f) << "no need to move sideways";
+
+    // The strip is the screen's, not the player's (the margin is the canvas's): a larger UI size
+    // shrinks the page more but keeps it under the same strip, and pointers reach it where it is
+    // drawn.
+    ui->SetUserScale(1.5f);
+    world.StepFrames(1);
+    c = page->GetWorldCorners();
+    EXPECT_NEAR(c[2].y, 720.0f - 100.0f - 10.0f * 1.5f, 0.5f);
+    EXPECT_TRUE(page->ContainsScreenPoint({640, c[2].y - 2}));
+    EXPECT_FALSE(page->ContainsScreenPoint({640, c[2].y + 2}));
+
+    // With room for it whole it keeps its size, moved up only so that the card is on the screen;
+    // without the fit it is back where its anchors put it.
+    ui->SetUserScale(1.0f);
+    page->SetFit(true);
+    world.StepFrames(1);
+    EXPECT_FLOAT_EQ(page->transform().localScale().x, 1.0f);
+    EXPECT_NEAR(page->GetWorldCorners()[0].y, 100.0f, 0.01f);
+    page->SetFit(false);
+    world.StepFrames(1);
+    EXPECT_FLOAT_EQ(page->transform().localScale().x, 1.0f);
+    EXPECT_NEAR(page->GetWorldCorners()[0].y, 60.0f, 0.01f);
+}
+
+}  // namespace
