@@ -5,6 +5,7 @@
 #include "content/hud/HudArt.h"
 #include "content/hud/HudParts.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "game/input/GameInput.h"
@@ -14,6 +15,7 @@ namespace trayek::content::hud {
 namespace {
 
 constexpr float kIconSize = 0.62f;  // of the button's height
+constexpr eng::Vec2 kHudMinimum{1280.0f, 720.0f};
 constexpr int kCaptionSize = 12;
 
 void Decorate(HudContext& c, eng::GameObject* button, const Place& place, const char* icon,
@@ -64,6 +66,9 @@ eng::GameObject* WideButton(HudContext& c, const std::string& name, eng::GameObj
 HudBuilt BuildHud(ModelKit& kit, GameManager& trip, const HudTargets& targets) {
     HudKit ui(kit);
     eng::GameObject* canvas = ui.Canvas("CanvasHUD", 0);
+    // The controls fill the reference screen edge to edge: a larger UI size than a screen has
+    // room for, or a narrower screen, scales the whole HUD only as far as it still lies apart.
+    canvas->GetComponent<eng::Canvas>()->minimumSize = kHudMinimum;
     // The pedals and steering buttons call the input hooks on the canvas itself.
     canvas->AddComponent<GameInput>();
     HudContext c{ui, trip, canvas, targets};

@@ -21,7 +21,7 @@ constexpr int kAboveFade = kFadeOrder + 1;
 eng::GameObject* Dialog(HudContext& c, const std::string& name, eng::GameObject* canvas,
                         const std::string& title, const std::string& message,
                         eng::Vec2 size = kDialogSize) {
-    eng::GameObject* d = c.ui.Rect(name, canvas, {{0.5f, 0.5f}, {0, 10}, size});
+    eng::GameObject* d = c.ui.Dialog(name, canvas, {{0.5f, 0.5f}, {0, 10}, size});
     c.ui.Image(d, art::Dialog, style::kPanel);
     c.ui.Label("Judul", d, {{0.5f, 1.0f}, {0, -28}, {560, 52}}, title, 38, style::kAccent);
     eng::Text* text =

@@ -40,6 +40,13 @@ eng::GameObject* HudKit::Rect(const std::string& name, eng::GameObject* parent,
     return o;
 }
 
+eng::GameObject* HudKit::Dialog(const std::string& name, eng::GameObject* parent,
+                                const Place& place) {
+    eng::GameObject* o = Rect(name, parent, place);
+    eng::RectTransform::Require(*o).SetFit(true, kDialogMargin, kBannerClear);
+    return o;
+}
+
 eng::GameObject* HudKit::Stretch(const std::string& name, eng::GameObject* parent, float inset) {
     eng::GameObject* o = kit_.Empty(name, parent);
     auto& r = eng::RectTransform::Require(*o);

@@ -30,6 +30,13 @@ struct Place {
 
 using Calls = std::vector<eng::UiCall>;
 
+/// The strip along the top that the advert banner may take (at most 90 units of the reference
+/// screen tall, at the screen's own scale, whatever the UI size) with a gap under it: dialogs
+/// and pages keep below it.
+inline constexpr float kBannerClear = 98.0f;
+/// How far a dialog keeps from the screen's other edges when it has to shrink to fit.
+inline constexpr float kDialogMargin = 12.0f;
+
 class HudKit {
   public:
     explicit HudKit(ModelKit& kit) : kit_(kit) {}
@@ -37,6 +44,9 @@ class HudKit {
     /// A root canvas of the reference resolution; higher orders draw on top.
     eng::GameObject* Canvas(const std::string& name, int order);
     eng::GameObject* Rect(const std::string& name, eng::GameObject* parent, const Place& place);
+    /// A dialog or page: it stays whole on the screen below the banner's strip, shrinking when the
+    /// screen (at the player's UI size) has no room for it.
+    eng::GameObject* Dialog(const std::string& name, eng::GameObject* parent, const Place& place);
     /// A rectangle filling its parent, `inset` in from every side.
     eng::GameObject* Stretch(const std::string& name, eng::GameObject* parent, float inset = 0.0f);
 

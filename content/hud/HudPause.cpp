@@ -16,16 +16,14 @@ namespace trayek::content::hud {
 
 namespace {
 
-constexpr int kPauseOrder = 25;
-constexpr float kPauseMaxUserScale = 1.05f;  // the tallest page, 660, still fits 720  // above the
-                                             // loading screen and the fade: the player opened it
-constexpr eng::Vec2 kRowSize{510, 42};
-constexpr float kRowStep = 46.0f;
+constexpr int kPauseOrder = 25;  // above the loading screen and the fade: the player opened it
+constexpr eng::Vec2 kRowSize{510, 40};
+constexpr float kRowStep = 44.0f;
 constexpr int kRowsPerColumn = 10;
 
 eng::GameObject* Page(HudContext& c, const std::string& name, eng::GameObject* parent,
                       eng::Vec2 size, const std::string& title) {
-    eng::GameObject* p = c.ui.Rect(name, parent, {{0.5f, 0.5f}, {0, 0}, size});
+    eng::GameObject* p = c.ui.Dialog(name, parent, {{0.5f, 0.5f}, {0, 0}, size});
     c.ui.Image(p, art::Dialog, style::kPanel);
     c.ui.Label("Judul", p, {{0.5f, 1.0f}, {0, -30}, {size.x - 40, 50}}, title, 36, style::kAccent);
     return p;
@@ -70,7 +68,7 @@ void BuildControlsPage(HudContext& c, eng::GameObject* root, MenuJeda& jeda) {
     for (size_t i = 0; i < actions.size(); ++i) {
         const int column = static_cast<int>(i) / kRowsPerColumn;
         const int line = static_cast<int>(i) % kRowsPerColumn;
-        const eng::Vec2 at{column == 0 ? -265.0f : 265.0f, 207.0f - kRowStep * line};
+        const eng::Vec2 at{column == 0 ? -265.0f : 265.0f, 205.0f - kRowStep * line};
         eng::GameObject* row = ui.Button(
             "Baris" + std::to_string(i), list, {{0.5f, 0.5f}, at, kRowSize}, art::ButtonWide,
             style::kButton, {ui.Call(root, "MenuJeda", "GantiKontrol", static_cast<float>(i))});
@@ -102,8 +100,6 @@ void BuildHelp(HudContext& c, eng::GameObject* root, MenuJeda& jeda) {
 void BuildPause(HudContext& c) {
     HudKit& ui = c.ui;
     eng::GameObject* root = ui.Canvas("CanvasJeda", kPauseOrder);
-    // Its pages are nearly the screen's height: a larger UI would push their buttons off it.
-    root->GetComponent<eng::Canvas>()->maxUserScale = kPauseMaxUserScale;
     auto* jeda = root->AddComponent<MenuJeda>();
     auto* display = root->AddComponent<PengaturanTampilan>();
 

@@ -1,5 +1,5 @@
-// The top bar spans the screen's width whatever its shape; its items hang from its two ends and
-// its middle, so they keep their places on wider phones.
+// The top bar spans the screen's width whatever its shape; its items hang from its two ends, so
+// they keep their places on wider phones, and its middle is left to the advert banner.
 #include "content/ModelKit.h"
 #include "content/hud/HudArt.h"
 #include "content/hud/HudParts.h"
@@ -28,7 +28,7 @@ void BuildTopBar(HudContext& c, eng::GameObject* canvas) {
     ui.Image(bar, art::BarShade, {0.03f, 0.05f, 0.08f, 0.8f})->raycastTarget = false;
     trip.PanelTopMenu = bar;
 
-    const eng::Vec2 left{0.0f, 0.5f}, middle{0.5f, 0.5f}, right{1.0f, 0.5f};
+    const eng::Vec2 left{0.0f, 0.5f}, right{1.0f, 0.5f};
     ui.Picture("IkonUang", bar, {left, {18, 0}, {40, 40}}, art::Coin, eng::Color(1.0f));
     trip.Uang = ui.Label("Uang", bar, {left, {66, 0}, {180, 40}}, "0", 30, eng::Color(1.0f),
                          eng::TextAnchor::MiddleLeft);
@@ -37,11 +37,16 @@ void BuildTopBar(HudContext& c, eng::GameObject* canvas) {
     trip.gaji = ui.Label("gaji", bar, {left, {262, -9}, {150, 30}}, "0", 24, style::kAccent,
                          eng::TextAnchor::MiddleLeft);
 
-    trip.Origin = ui.Label("Origin", bar, {middle, {-150, 0}, {260, 40}}, "", 24, eng::Color(1.0f),
-                           eng::TextAnchor::MiddleRight);
-    ui.Picture("IkonArah", bar, {middle, {0, 0}, {30, 30}}, art::IconChevronRight, style::kAccent);
-    trip.Destination = ui.Label("Destination", bar, {middle, {150, 0}, {260, 40}}, "", 24,
-                                eng::Color(1.0f), eng::TextAnchor::MiddleLeft);
+    // The trip's two cities, under the minimap: the middle of the bar is where the advert banner
+    // hangs.
+    eng::GameObject* route = ui.Rect("PanelRute", canvas, {{1.0f, 1.0f}, {-110, -270}, {180, 52}});
+    ui.Image(route, art::ButtonWide, style::kButton)->raycastTarget = false;
+    trip.Origin =
+        ui.Label("Origin", route, {{0.5f, 1.0f}, {0, -3}, {170, 22}}, "", 17, eng::Color(1.0f));
+    ui.Picture("IkonArah", route, {{0.0f, 0.0f}, {8, 6}, {18, 18}}, art::IconChevronRight,
+               style::kAccent);
+    trip.Destination =
+        ui.Label("Destination", route, {{0.5f, 0.0f}, {6, 4}, {150, 22}}, "", 17, style::kAccent);
 
     const Place camera{right, {-96, 0}, {60, 58}};
     IconButton(c, "TombolKamera", bar, camera, art::IconCamera, "Kamera",

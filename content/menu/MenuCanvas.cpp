@@ -4,6 +4,7 @@
 #include "content/hud/HudArt.h"
 #include "content/menu/MenuParts.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "game/frontend/MenuManager.h"
 
@@ -40,7 +41,7 @@ eng::GameObject* LabelButton(MenuContext& c, const std::string& name, eng::GameO
 
 eng::GameObject* Dialog(MenuContext& c, const std::string& name, eng::GameObject* parent,
                         const Place& place, const std::string& title) {
-    eng::GameObject* d = c.ui.Rect(name, parent, place);
+    eng::GameObject* d = c.ui.Dialog(name, parent, place);
     c.ui.Image(d, hud::art::Dialog, look::kPanel);
     c.ui.Label("Judul", d, {{0.5f, 1.0f}, {0, -30}, {place.size.x - 40, 50}}, title, 34,
                look::kAccent);
@@ -51,6 +52,9 @@ eng::GameObject* Dialog(MenuContext& c, const std::string& name, eng::GameObject
 bool BuildMenuCanvas(ModelKit& kit, MenuManager& menu, eng::GameObject* lens) {
     HudKit ui(kit);
     eng::GameObject* canvas = ui.Canvas("CanvasMenu", 0);
+    // The tabs, the showroom and the panels fill the reference screen: the menu grows with the
+    // UI size only as far as they still lie apart on the screen.
+    canvas->GetComponent<eng::Canvas>()->minimumSize = {1280.0f, 720.0f};
     MenuContext c{ui, menu, canvas, lens};
     BuildGarage(c);
     BuildTrip(c);

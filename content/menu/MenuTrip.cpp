@@ -37,11 +37,12 @@ void BuildTrip(MenuContext& c) {
                              &map->Lima, &map->Enam, &map->Tujuh, &map->Delapan};
     for (int i = 0; i < 8; ++i) *names[i] = kCityNames[i];
 
+    // Right of the tabs, which stay on the screen beside it.
     eng::GameObject* origin =
-        Dialog(c, "PanelOrigin", trip, {{0.5f, 0.5f}, {40, -20}, kPageSize}, "Kota Asal");
+        Dialog(c, "PanelOrigin", trip, {{0.5f, 0.5f}, {100, -20}, kPageSize}, "Kota Asal");
     origin->SetActive(true);
     eng::GameObject* destination =
-        Dialog(c, "PanelDestination", trip, {{0.5f, 0.5f}, {40, -20}, kPageSize}, "Kota Tujuan");
+        Dialog(c, "PanelDestination", trip, {{0.5f, 0.5f}, {100, -20}, kPageSize}, "Kota Tujuan");
     map->PanelOrigin = origin;
     map->PanelDestination = destination;
 

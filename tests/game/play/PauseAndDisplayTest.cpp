@@ -149,11 +149,16 @@ TEST_F(PauseAndDisplayTest, TheUiSizeIsStoredAppliedToEveryCanvasAndKeptWithinIt
     EXPECT_FLOAT_EQ(eng::PlayerPrefs::GetFloat(SettingsKeys::SkalaUI), 1.3f);
     EXPECT_FLOAT_EQ(ui->userScale(), 1.3f);
     EXPECT_EQ(At(kMain + "/TeksSkala")->GetComponent<eng::Text>()->text, "Ukuran UI 130%");
-    for (const char* root : {"CanvasHUD", "CanvasLoading", "CanvasFade"}) {
+    for (const char* root : {"CanvasLoading", "CanvasFade"}) {
         const auto* canvas = At(root)->GetComponent<eng::Canvas>();
         EXPECT_FLOAT_EQ(canvas->scale(), 1.3f * canvas->ScreenScaleFor(canvas->screenSize()))
             << root;
     }
+    // The HUD fills a 16:9 screen edge to edge at 100 %: it has no room to grow there, and keeps
+    // the screen's own scale rather than run off it.
+    const auto* hud = At("CanvasHUD")->GetComponent<eng::Canvas>();
+    EXPECT_EQ(engine().input().screenWidth() * 9, engine().input().screenHeight() * 16);
+    EXPECT_FLOAT_EQ(hud->scale(), hud->ScreenScaleFor(hud->screenSize()));
     // The pause panel grows only as far as its pages still fit the screen whole.
     const auto* pauseCanvas = At("CanvasJeda")->GetComponent<eng::Canvas>();
     EXPECT_GT(pauseCanvas->scale(), pauseCanvas->ScreenScaleFor(pauseCanvas->screenSize()));
@@ -165,7 +170,7 @@ TEST_F(PauseAndDisplayTest, TheUiSizeIsStoredAppliedToEveryCanvasAndKeptWithinIt
         EXPECT_LE(corners[2].y, static_cast<float>(engine().input().screenHeight())) << page;
     }
     Press(kPanel + "/HalamanKontrol/TombolKembali");
-    EXPECT_NEAR(Width(pedal), 1.3f * before, 0.01f * before);
+    EXPECT_NEAR(Width(pedal), before, 0.01f * before);
     for (int i = 0; i < 12; ++i) Press(kMain + "/TombolSkalaNaik");
     EXPECT_FLOAT_EQ(eng::PlayerPrefs::GetFloat(SettingsKeys::SkalaUI), 1.5f);
     for (int i = 0; i < 12; ++i) Press(kMain + "/TombolSkalaTurun");
