@@ -10,7 +10,6 @@
 #include <memory>
 
 #include "app/GameSetup.h"
-#include "content/ContentBuilder.h"
 #include "content/crossings/FerryCrossing.h"
 #include "content/crossings/RailwayCrossing.h"
 #include "content/world/WorldPlan.h"
@@ -29,6 +28,8 @@
 #include "game/common/SceneNames.h"
 #include "game/route/KapalWalk.h"
 #include "packages/waypoints/WaypointMover.h"
+#include "tests/common/Rgb.h"
+#include "tests/common/WindowedGame.h"
 
 namespace {
 
@@ -36,51 +37,16 @@ namespace fs = std::filesystem;
 using eng::Vec2;
 using eng::Vec3;
 
-struct Rgb {
-    float r = 0, g = 0, b = 0;
-};
+using trayek::testing::Rgb;
 
-class CrossingsWindowTest : public ::testing::Test {
+class CrossingsWindowTest : public trayek::testing::WindowedGame {
   protected:
     void SetUp() override {
-        ASSERT_NE(std::getenv("DISPLAY"), nullptr)
-            << "window tests need a display: run them under xvfb-run";
-        char pattern[] = "/tmp/trayek-crossings-window-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        temp = pattern;
-        eng::RegisterEngineTypes();
-        trayek::RegisterPackageTypes();
-        trayek::RegisterGameTypes();
-        {
-            eng::EngineConfig config;
-            config.contentDir = (temp / "content").string();
-            eng::Engine builder(config);
-            ASSERT_TRUE(trayek::content::BuildDrivingContent(builder, config.contentDir));
-        }
-        eng::RuntimeOptions o;
-        o.headless = false;
-        o.title = "Trayek crossings window test";
-        o.vsync = false;
-        o.contentDir = (temp / "content").string();
-        o.dataDir = (temp / "data").string();
-        o.registerAssets = trayek::RegisterGameAssets;
-        runtime = std::make_unique<eng::Runtime>(o);
-        ASSERT_TRUE(runtime->Start());
+        ASSERT_NO_FATAL_FAILURE(StartWindow("crossings"));
         eng::PlayerPrefs::SetInt("OriginID", 1);
         eng::PlayerPrefs::SetInt("DestinationID", 2);
-        ASSERT_TRUE(engine().GetSystem<eng::SceneManager>()->LoadNow("Play"));
+        ASSERT_TRUE(LoadPlay());
         Run(1.0f);
-    }
-    void TearDown() override {
-        runtime.reset();
-        std::error_code ec;
-        if (!temp.empty() && !std::getenv("TRAYEK_KEEP_SCREENSHOT")) fs::remove_all(temp, ec);
-    }
-
-    eng::Engine& engine() { return runtime->engine(); }
-    void Run(float seconds) {
-        const double until = engine().time().fixedTime + seconds;
-        while (engine().time().fixedTime < until) runtime->Frame();
     }
     // Only this tile beside "Play", the HUD out of the way and the camera held at a viewpoint.
     void ShowTile(int n) {
@@ -102,14 +68,6 @@ class CrossingsWindowTest : public ::testing::Test {
         ASSERT_NE(camera, nullptr);
         camera->transform().SetPosition(from);
         camera->transform().SetRotation(eng::math::LookRotation(at - from));
-    }
-    eng::Image Shot(const std::string& name) {
-        runtime->Frame();
-        const std::string path = (temp / (name + ".png")).string();
-        eng::Image img;
-        EXPECT_TRUE(runtime->Screenshot(path));
-        EXPECT_TRUE(eng::LoadPng(path, img));
-        return img;
     }
     static Rgb At(const eng::Image& img, int x, int y) {
         return {static_cast<float>(img.At(x, y, 0)), static_cast<float>(img.At(x, y, 1)),
@@ -150,9 +108,6 @@ class CrossingsWindowTest : public ::testing::Test {
         return {s.x, s.y};
     }
 
-    eng::ScopedLogCapture log;
-    fs::path temp;
-    std::unique_ptr<eng::Runtime> runtime;
     eng::Camera* camera = nullptr;
 };
 

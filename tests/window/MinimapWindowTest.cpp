@@ -11,7 +11,6 @@
 #include <memory>
 
 #include "app/GameSetup.h"
-#include "content/ContentBuilder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -23,6 +22,7 @@
 #include "game/GameTypes.h"
 #include "game/camera/CameraController.h"
 #include "game/input/GameInput.h"
+#include "tests/common/WindowedGame.h"
 
 namespace {
 
@@ -36,59 +36,16 @@ struct Area {
     int pixels() const { return (x1 - x0) * (y1 - y0); }
 };
 
-class MinimapWindowTest : public ::testing::Test {
+class MinimapWindowTest : public trayek::testing::WindowedGame {
   protected:
     void SetUp() override {
-        ASSERT_NE(std::getenv("DISPLAY"), nullptr)
-            << "window tests need a display: run them under xvfb-run";
-        char pattern[] = "/tmp/trayek-minimap-window-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        temp = pattern;
-        eng::RegisterEngineTypes();
-        trayek::RegisterPackageTypes();
-        trayek::RegisterGameTypes();
-        {
-            eng::EngineConfig config;
-            config.contentDir = (temp / "content").string();
-            eng::Engine builder(config);
-            ASSERT_TRUE(trayek::content::BuildDrivingContent(builder, config.contentDir));
-        }
-        eng::RuntimeOptions o;
-        o.headless = false;
-        o.title = "Trayek minimap window test";
-        o.vsync = false;
-        o.contentDir = (temp / "content").string();
-        o.dataDir = (temp / "data").string();
-        o.registerAssets = trayek::RegisterGameAssets;
-        runtime = std::make_unique<eng::Runtime>(o);
-        ASSERT_TRUE(runtime->Start());
+        ASSERT_NO_FATAL_FAILURE(StartWindow("minimap"));
         eng::PlayerPrefs::SetInt("OriginID", 1);
         eng::PlayerPrefs::SetInt("DestinationID", 2);
         eng::PlayerPrefs::SetString("Destination", "Dua");
         trayek::GameInput::accelAmount = trayek::GameInput::steerAmount = 0.0f;
         trayek::GameInput::brakeAmount = trayek::GameInput::handbrakeAmount = 0.0f;
-        ASSERT_TRUE(engine().GetSystem<eng::SceneManager>()->LoadNow("Play"));
-    }
-    void TearDown() override {
-        runtime.reset();
-        std::error_code ec;
-        if (!temp.empty() && !std::getenv("TRAYEK_KEEP_SCREENSHOT")) fs::remove_all(temp, ec);
-    }
-
-    eng::Engine& engine() { return runtime->engine(); }
-    void Run(float seconds) {
-        const double until = engine().time().fixedTime + seconds;
-        while (engine().time().fixedTime < until) runtime->Frame();
-    }
-    eng::GameObject* At(const std::string& path) {
-        const std::string root = path.substr(0, path.find('/'));
-        for (const auto& o : engine().objects()) {
-            if (o->destroyed() || o->transform().parent() || o->name() != root) continue;
-            if (root == path) return o.get();
-            if (eng::Transform* t = o->transform().Find(path.substr(root.size() + 1)))
-                return &t->gameObject();
-        }
-        return nullptr;
+        ASSERT_TRUE(LoadPlay());
     }
     Area AreaOf(const std::string& path) {
         eng::GameObject* o = At(path);
@@ -99,14 +56,6 @@ class MinimapWindowTest : public ::testing::Test {
         return {static_cast<int>(corners[0].x) + 1, static_cast<int>(corners[0].y) + 1,
                 static_cast<int>(corners[2].x) - 1, static_cast<int>(corners[2].y) - 1};
     }
-    eng::Image Shot(const std::string& name) {
-        runtime->Frame();
-        const std::string path = (temp / (name + ".png")).string();
-        eng::Image img;
-        EXPECT_TRUE(runtime->Screenshot(path));
-        EXPECT_TRUE(eng::LoadPng(path, img));
-        return img;
-    }
     using Test = std::function<bool(int r, int g, int b)>;
     static int Count(const eng::Image& img, const Area& a, const Test& test) {
         int n = 0;
@@ -115,10 +64,6 @@ class MinimapWindowTest : public ::testing::Test {
                 n += test(img.At(x, y, 0), img.At(x, y, 1), img.At(x, y, 2)) ? 1 : 0;
         return n;
     }
-
-    eng::ScopedLogCapture log;
-    fs::path temp;
-    std::unique_ptr<eng::Runtime> runtime;
 };
 
 // The route line's yellow, and the bus's blue paint in daylight.

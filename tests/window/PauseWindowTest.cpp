@@ -9,7 +9,6 @@
 
 #include "app/DesktopControls.h"
 #include "app/GameSetup.h"
-#include "content/ContentBuilder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
@@ -24,53 +23,28 @@
 #include "game/input/GameInput.h"
 #include "game/input/MenuJeda.h"
 #include "game/input/Setir.h"
+#include "tests/common/WindowedGame.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class PauseWindowTest : public ::testing::Test {
+class PauseWindowTest : public trayek::testing::WindowedGame {
   protected:
     void SetUp() override {
-        ASSERT_NE(std::getenv("DISPLAY"), nullptr)
-            << "window tests need a display: run them under xvfb-run";
-        char pattern[] = "/tmp/trayek-pause-window-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        temp = pattern;
-        eng::RegisterEngineTypes();
-        trayek::RegisterPackageTypes();
-        trayek::RegisterGameTypes();
-        {
-            eng::EngineConfig config;
-            config.contentDir = (temp / "content").string();
-            eng::Engine builder(config);
-            ASSERT_TRUE(trayek::content::BuildDrivingContent(builder, config.contentDir));
-        }
-        eng::RuntimeOptions o;
-        o.headless = false;
-        o.title = "Trayek pause window test";
-        o.vsync = false;
-        o.contentDir = (temp / "content").string();
-        o.dataDir = (temp / "data").string();
-        o.registerAssets = trayek::RegisterGameAssets;
-        runtime = std::make_unique<eng::Runtime>(o);
-        ASSERT_TRUE(runtime->Start());
-        platform = runtime->engine().GetSystem<eng::PlatformSystem>();
-        ASSERT_NE(platform, nullptr);
+        ASSERT_NO_FATAL_FAILURE(StartWindow("pause"));
         eng::PlayerPrefs::SetInt("Currency", 4000);
         trayek::GameInput::accelAmount = trayek::GameInput::steerAmount = 0.0f;
         trayek::GameInput::brakeAmount = trayek::GameInput::handbrakeAmount = 0.0f;
         trayek::Setir::wheelAngle = 0.0f;
-        ASSERT_TRUE(runtime->engine().GetSystem<eng::SceneManager>()->LoadNow("Play"));
+        ASSERT_TRUE(LoadPlay());
         trayek::DesktopControls::Install(runtime->engine(),
                                          (temp / "data" / "bindings.json").string());
         for (int i = 0; i < 10; ++i) runtime->Frame();
     }
     void TearDown() override {
-        runtime.reset();
+        WindowedGame::TearDown();
         trayek::ControlBindings::Current() = trayek::ControlBindings::Defaults();
-        std::error_code ec;
-        if (!temp.empty()) fs::remove_all(temp, ec);
     }
     void Key(int code, bool down) {
         eng::PlatformEvent e;
@@ -85,10 +59,6 @@ class PauseWindowTest : public ::testing::Test {
         e.button = button;
         ASSERT_TRUE(platform->PushEvent(e));
     }
-
-    fs::path temp;
-    std::unique_ptr<eng::Runtime> runtime;
-    eng::PlatformSystem* platform = nullptr;
 };
 
 TEST_F(PauseWindowTest, EscapePausesTheStartButtonResumesAndKeysArriveInTheirFrame) {

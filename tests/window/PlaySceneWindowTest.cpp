@@ -11,7 +11,6 @@
 #include <memory>
 
 #include "app/GameSetup.h"
-#include "content/ContentBuilder.h"
 #include "content/hud/Painter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -31,6 +30,8 @@
 #include "game/input/GameInput.h"
 #include "game/input/Setir.h"
 #include "game/trip/GameManager.h"
+#include "tests/common/Rgb.h"
+#include "tests/common/WindowedGame.h"
 
 namespace {
 
@@ -40,38 +41,12 @@ using eng::Vec3;
 
 constexpr const char* kControls = "CanvasHUD/PanelSembunyi/PanelKontrol";
 
-struct Rgb {
-    float r, g, b;
-};
+using trayek::testing::Rgb;
 
-class PlaySceneWindowTest : public ::testing::Test {
+class PlaySceneWindowTest : public trayek::testing::WindowedGame {
   protected:
     void SetUp() override {
-        ASSERT_NE(std::getenv("DISPLAY"), nullptr)
-            << "window tests need a display: run them under xvfb-run";
-        char pattern[] = "/tmp/trayek-play-window-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        temp = pattern;
-        eng::RegisterEngineTypes();
-        trayek::RegisterPackageTypes();
-        trayek::RegisterGameTypes();
-        {
-            eng::EngineConfig config;
-            config.contentDir = (temp / "content").string();
-            eng::Engine builder(config);
-            ASSERT_TRUE(trayek::content::BuildDrivingContent(builder, config.contentDir));
-        }
-        eng::RuntimeOptions o;
-        o.headless = false;
-        o.title = "Trayek Play window test";
-        o.vsync = false;
-        o.contentDir = (temp / "content").string();
-        o.dataDir = (temp / "data").string();
-        o.registerAssets = trayek::RegisterGameAssets;
-        runtime = std::make_unique<eng::Runtime>(o);
-        ASSERT_TRUE(runtime->Start());
-        platform = engine().GetSystem<eng::PlatformSystem>();
-        ASSERT_NE(platform, nullptr);
+        ASSERT_NO_FATAL_FAILURE(StartWindow("play"));
         // The trip the menu would have stored.
         eng::PlayerPrefs::SetInt("Currency", 12500);
         eng::PlayerPrefs::SetString("Kota1", "Terminal Utara");
@@ -81,44 +56,12 @@ class PlaySceneWindowTest : public ::testing::Test {
         trayek::GameInput::accelAmount = trayek::GameInput::steerAmount = 0.0f;
         trayek::GameInput::brakeAmount = trayek::GameInput::handbrakeAmount = 0.0f;
         trayek::Setir::wheelAngle = 0.0f;
-        ASSERT_TRUE(engine().GetSystem<eng::SceneManager>()->LoadNow("Play"));
-    }
-    void TearDown() override {
-        runtime.reset();
-        std::error_code ec;
-        if (!temp.empty() && !std::getenv("TRAYEK_KEEP_SCREENSHOT")) fs::remove_all(temp, ec);
-    }
-
-    eng::Engine& engine() { return runtime->engine(); }
-    // Desktop frames take the time they take; this runs until `seconds` of game time have passed.
-    // Seconds of simulated physics: on a loaded machine slow frames drop fixed steps past the
-    // cap, so game time alone would leave the bus short of the distance it drives.
-    void Run(float seconds) {
-        const double until = engine().time().fixedTime + seconds;
-        while (engine().time().fixedTime < until) runtime->Frame();
-    }
-    eng::GameObject* At(const std::string& path) {
-        const std::string root = path.substr(0, path.find('/'));
-        for (const auto& o : engine().objects()) {
-            if (o->destroyed() || o->transform().parent() || o->name() != root) continue;
-            if (root == path) return o.get();
-            if (eng::Transform* t = o->transform().Find(path.substr(root.size() + 1)))
-                return &t->gameObject();
-        }
-        return nullptr;
+        ASSERT_TRUE(LoadPlay());
     }
     // Screen pixels (origin bottom-left) of a UI object's centre.
     Vec2 Centre(const std::string& path) {
         auto corners = At(path)->GetComponent<eng::RectTransform>()->GetWorldCorners();
         return 0.5f * (corners[0] + corners[2]);
-    }
-    eng::Image Shot(const std::string& name) {
-        runtime->Frame();
-        const std::string path = (temp / (name + ".png")).string();
-        eng::Image img;
-        EXPECT_TRUE(runtime->Screenshot(path));
-        EXPECT_TRUE(eng::LoadPng(path, img));
-        return img;
     }
     // The mean colour of a square of pixels around a screen point, 0..255.
     static Rgb Patch(const eng::Image& img, Vec2 at, int half = 3) {
@@ -143,11 +86,6 @@ class PlaySceneWindowTest : public ::testing::Test {
         e.position = Vec2(screen.x, static_cast<float>(engine().input().screenHeight()) - screen.y);
         ASSERT_TRUE(platform->PushEvent(e));
     }
-
-    eng::ScopedLogCapture log;
-    fs::path temp;
-    std::unique_ptr<eng::Runtime> runtime;
-    eng::PlatformSystem* platform = nullptr;
 };
 
 TEST_F(PlaySceneWindowTest, TheScreenshotShowsTheHudOverTheBusOnTheRoad) {

@@ -27,16 +27,16 @@ using namespace eng;
 
 namespace {
 
-struct Rgb {
+struct Pixel {
     int r, g, b;
 };
 
-Rgb PixelAt(const Image& img, int x, int y) {
+Pixel PixelAt(const Image& img, int x, int y) {
     return {static_cast<int>(img.At(x, y, 0)), static_cast<int>(img.At(x, y, 1)),
             static_cast<int>(img.At(x, y, 2))};
 }
 
-::testing::AssertionResult Near(const Rgb& got, const Rgb& want, int tolerance) {
+::testing::AssertionResult Near(const Pixel& got, const Pixel& want, int tolerance) {
     if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
         std::abs(got.b - want.b) <= tolerance)
         return ::testing::AssertionSuccess();
@@ -209,16 +209,16 @@ TEST_F(WindowTest, RendersTheSceneAndTheUiAndSavesACheckedScreenshot) {
     ASSERT_EQ(img.height, 720);
 
     // Sky at the top right: blue over red and green.
-    Rgb sky = PixelAt(img, 1200, 700);
+    Pixel sky = PixelAt(img, 1200, 700);
     EXPECT_GT(sky.b, 150) << sky.r << " " << sky.g << " " << sky.b;
     EXPECT_GT(sky.b, sky.r + 40);
     // Terrain at the bottom: green over red and blue.
-    Rgb ground = PixelAt(img, 900, 40);
+    Pixel ground = PixelAt(img, 900, 40);
     EXPECT_GT(ground.g, ground.r + 20) << ground.r << " " << ground.g << " " << ground.b;
     EXPECT_GT(ground.g, ground.b + 20);
     // The box, where the camera projects its centre: red, lit (brighter than the ambient alone).
     Vec3 c = w.camera->WorldToScreenPoint(w.box->transform().position());
-    Rgb box = PixelAt(img, static_cast<int>(c.x), static_cast<int>(c.y));
+    Pixel box = PixelAt(img, static_cast<int>(c.x), static_cast<int>(c.y));
     EXPECT_GT(box.r, 2 * box.g) << box.r << " " << box.g << " " << box.b;
     EXPECT_GT(box.r, static_cast<int>(0.9f * 0.35f * 255) + 20);
     // The box's two visible sides face the sun differently, so they are lit differently.
@@ -226,8 +226,8 @@ TEST_F(WindowTest, RendersTheSceneAndTheUiAndSavesACheckedScreenshot) {
         w.box->transform().TransformPoint(Vec3(-0.5f, 0, -3.2f) * 0.9f));
     Vec3 right = w.camera->WorldToScreenPoint(
         w.box->transform().TransformPoint(Vec3(3.2f, 0, -0.5f) * 0.9f));
-    Rgb sideA = PixelAt(img, static_cast<int>(left.x), static_cast<int>(left.y));
-    Rgb sideB = PixelAt(img, static_cast<int>(right.x), static_cast<int>(right.y));
+    Pixel sideA = PixelAt(img, static_cast<int>(left.x), static_cast<int>(left.y));
+    Pixel sideB = PixelAt(img, static_cast<int>(right.x), static_cast<int>(right.y));
     EXPECT_GT(std::abs(sideA.r - sideB.r), 10) << sideA.r << " vs " << sideB.r;
     // The line, unlit yellow.
     Vec3 lp = w.camera->WorldToScreenPoint(Vec3(-8, 6, 30));
@@ -349,7 +349,7 @@ TEST_F(WindowTest, AMirrorCameraShowsTheWorldFlippedLeftToRight) {
     int mismatched = 0;
     for (int y = 0; y < 120; ++y)
         for (int x = 0; x < 160; ++x) {
-            Rgb p = PixelAt(a, x, y), q = PixelAt(b, 159 - x, y);
+            Pixel p = PixelAt(a, x, y), q = PixelAt(b, 159 - x, y);
             mismatched += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 30;
         }
     EXPECT_LT(mismatched, 160 * 120 / 200) << "the mirror is not the picture flipped";
@@ -434,9 +434,9 @@ TEST_F(WindowTest, AResizedWindowIsDrawnAtItsNewSize) {
     Step();
     Image img = Read();
     EXPECT_EQ(img.width, 960);
-    Rgb sky = PixelAt(img, 900, 530);
+    Pixel sky = PixelAt(img, 900, 530);
     EXPECT_GT(sky.b, sky.r + 40);
-    Rgb ground = PixelAt(img, 480, 20);
+    Pixel ground = PixelAt(img, 480, 20);
     EXPECT_GT(ground.g, ground.r + 20);
     EXPECT_EQ(w.camera->pixelWidth(), 960);
 }
@@ -454,8 +454,8 @@ TEST_F(WindowTest, EveryQualityLevelFillsTheWindow) {
         Step(2);
         Image img = Read();
         SCOPED_TRACE("quality " + QualitySettings::names()[static_cast<size_t>(level)]);
-        Rgb sky = PixelAt(img, 1270, 710), ground = PixelAt(img, 1270, 10),
-            box = PixelAt(img, int(boxAt.x), int(boxAt.y));
+        Pixel sky = PixelAt(img, 1270, 710), ground = PixelAt(img, 1270, 10),
+              box = PixelAt(img, int(boxAt.x), int(boxAt.y));
         EXPECT_GT(sky.b, sky.r + 40);
         EXPECT_GT(ground.g, ground.r + 20);
         EXPECT_GT(box.r, 2 * box.g);
@@ -483,7 +483,7 @@ TEST_F(WindowTest, HighQualityShadowsFallBesideTheBoxAndNowhereElse) {
         int darker = 0, darkerFarAway = 0;
         for (int y = 0; y < lit.height; ++y)
             for (int x = 0; x < lit.width; ++x) {
-                Rgb a = PixelAt(lit, x, y), b = PixelAt(shadowed, x, y);
+                Pixel a = PixelAt(lit, x, y), b = PixelAt(shadowed, x, y);
                 if (b.r + b.g + b.b >= 0.8 * (a.r + a.g + a.b)) continue;
                 ++darker;
                 // The box is 6 m across, 40 m away: its shadow stays within a few of its widths.

@@ -22,6 +22,7 @@
 
 #include "engine/math/Math.h"
 #include "engine/render/Image.h"
+#include "tests/common/Rgb.h"
 
 namespace {
 
@@ -36,9 +37,7 @@ struct Rect {
     float left = 0, top = 0, width = 0, height = 0;
 };
 
-struct Rgb {
-    float r = 0, g = 0, b = 0;
-};
+using trayek::testing::Rgb;
 
 // Runs a command of the X tools; its first output line.
 std::string Sh(const std::string& command) {
