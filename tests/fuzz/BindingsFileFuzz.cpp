@@ -1,49 +1,22 @@
 // The player's bindings file: any bytes written as bindings.json, then loaded, rebound and loaded
 // again. A file that cannot be used must be kept aside with its bytes intact and replaced by the
 // defaults; a file that can must come back the same after a save; nothing may crash.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
-#include "engine/core/Log.h"
 #include "game/input/ControlBindings.h"
-
-namespace {
+#include "tests/fuzz/FuzzFolder.h"
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-struct Folder {
-    Folder() {
-        eng::Log::SetTerminalEnabled(std::getenv("TRAYEK_FUZZ_LOG") != nullptr);
-        std::string pattern = (fs::temp_directory_path() / "trayek-fuzz-bindings-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        path = pattern;
-    }
-    ~Folder() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    fs::path path;
-};
-
-}  // namespace
+using trayek::fuzz::ReadAll;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static Folder folder;
+    static trayek::fuzz::FuzzFolder folder("bindings");
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    const fs::path file = folder.path / trayek::ControlBindings::kFileName;
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    const fs::path file = folder.Write(trayek::ControlBindings::kFileName, bytes);
     trayek::ControlBindings b;
     const bool used = b.Load(file.string());
     if (!used) {
@@ -63,7 +36,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         trayek::ControlBindings after;
         if (!after.Load(file.string()) || after.Describe("horn").rfind("H", 0) != 0) std::abort();
     }
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folder.path)) fs::remove_all(entry.path(), ec);
+    folder.Clear();
     return 0;
 }

@@ -2,49 +2,22 @@
 // written. A file that is not a readable store must be kept (moved aside, or left in place while
 // the store runs in memory) with its bytes intact; a store must keep what is written to it;
 // nothing may crash.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
-#include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
-
-namespace {
+#include "tests/fuzz/FuzzFolder.h"
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-struct Folder {
-    Folder() {
-        eng::Log::SetTerminalEnabled(std::getenv("TRAYEK_FUZZ_LOG") != nullptr);
-        std::string pattern = (fs::temp_directory_path() / "trayek-fuzz-store-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        path = pattern;
-    }
-    ~Folder() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    fs::path path;
-};
-
-}  // namespace
+using trayek::fuzz::ReadAll;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static Folder folder;
+    static trayek::fuzz::FuzzFolder folder("store");
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    const fs::path file = folder.path / eng::SettingsStore::kFileName;
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    const fs::path file = folder.Write(eng::SettingsStore::kFileName, bytes);
     bool persistent = false;
     {
         eng::SettingsStore store;
@@ -62,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Nothing is lost: the bytes are kept (aside, or in place when the store could not take the
     // file over), or the file was a store and now holds the new values too.
     bool kept = false;
-    for (const auto& entry : fs::directory_iterator(folder.path))
+    for (const auto& entry : fs::directory_iterator(folder.path()))
         if ((entry.path() != file || !persistent) && ReadAll(entry.path()) == bytes) kept = true;
     if (!persistent && !kept) std::abort();
     if (persistent && !kept) {
@@ -70,7 +43,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         again.Open(file.string());
         if (again.GetInt("Fuzz") != 1 || again.GetString("Kota") != "Satu") std::abort();
     }
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folder.path)) fs::remove_all(entry.path(), ec);
+    folder.Clear();
     return 0;
 }
