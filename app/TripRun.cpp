@@ -44,15 +44,11 @@ eng::GameObject* FindNamedUnder(eng::Transform& t, const std::string& name) {
     return nullptr;
 }
 
-std::string Hex(float v) {
-    return fmt::format("{:a}", v);
-}
-
 std::string Pose(const eng::Transform& t) {
     const eng::Vec3 p = t.position();
     const eng::Quat q = t.rotation();
-    return fmt::format("{} {} {} {} {} {} {}", Hex(p.x), Hex(p.y), Hex(p.z), Hex(q.w), Hex(q.x),
-                       Hex(q.y), Hex(q.z));
+    return fmt::format("{} {} {} {} {} {} {}", HexFloat(p.x), HexFloat(p.y), HexFloat(p.z),
+                       HexFloat(q.w), HexFloat(q.x), HexFloat(q.y), HexFloat(q.z));
 }
 
 }  // namespace
@@ -73,7 +69,7 @@ std::string TripRun::Snapshot(eng::Runtime& runtime) {
         s += "; bus " + Pose(bus->transform());
         if (auto* body = bus->GetComponent<eng::Rigidbody>()) {
             const eng::Vec3 v = body->velocity();
-            s += fmt::format(" v {} {} {}", Hex(v.x), Hex(v.y), Hex(v.z));
+            s += fmt::format(" v {} {} {}", HexFloat(v.x), HexFloat(v.y), HexFloat(v.z));
         }
     }
     int cars = 0;

@@ -48,10 +48,6 @@ bool Unescape(const std::string& s, std::string& out) {
     return true;
 }
 
-std::string Hex(float v) {
-    return fmt::format("{:a}", v);
-}
-
 bool ReadFloat(const std::string& s, float& v) {
     if (s.empty()) return false;
     errno = 0;
@@ -101,7 +97,7 @@ std::string TripTape::Write() const {
         if (const auto* i = std::get_if<int32_t>(&value))
             s += fmt::format("setting int {} {}\n", Escape(key), *i);
         else if (const auto* f = std::get_if<float>(&value))
-            s += fmt::format("setting float {} {}\n", Escape(key), Hex(*f));
+            s += fmt::format("setting float {} {}\n", Escape(key), HexFloat(*f));
         else
             s += fmt::format("setting string {} {}\n", Escape(key),
                              Escape(std::get<std::string>(value)));
@@ -111,14 +107,15 @@ std::string TripTape::Write() const {
         const Frame& f = frames[i];
         const bool events = !f.presses.empty() || !f.driving.empty();
         if (f.dt != dt || events) s += fmt::format("frame {}\n", i + 1);
-        if (f.dt != dt) s += "dt " + Hex(f.dt) + "\n", dt = f.dt;
+        if (f.dt != dt) s += "dt " + HexFloat(f.dt) + "\n", dt = f.dt;
         for (const std::string& p : f.presses) s += "press " + Escape(p) + "\n";
         for (const DriverCommand& c : f.driving) {
             if (c.kind == DriverCommand::Kind::Press)
                 s += "drive-press " + Escape(c.path) + "\n";
             else
-                s += fmt::format("drive {} {} {} {}\n", Hex(c.amounts[0]), Hex(c.amounts[1]),
-                                 Hex(c.amounts[2]), Hex(c.amounts[3]));
+                s += fmt::format("drive {} {} {} {}\n", HexFloat(c.amounts[0]),
+                                 HexFloat(c.amounts[1]), HexFloat(c.amounts[2]),
+                                 HexFloat(c.amounts[3]));
         }
     }
     s += fmt::format("frames {}\n", frames.size());
@@ -231,6 +228,10 @@ bool TripTape::Read(std::istream& in, TripTape& tape, std::string& why) {
     if (!haveVersion) return why = "the recording names no game version", false;
     if (frameCount < 0) return why = "the recording is cut short (no frame count)", false;
     return true;
+}
+
+std::string HexFloat(float v) {
+    return fmt::format("{:a}", v);
 }
 
 }  // namespace trayek

@@ -46,4 +46,8 @@ struct TripTape {
 /// This build's game version, as tapes record it.
 std::string GameVersion();
 
+/// A float as hexadecimal text ("0x1.8p+1"), which reads back to the same bits: the states a tape
+/// records compare exactly.
+std::string HexFloat(float v);
+
 }  // namespace trayek

@@ -69,6 +69,12 @@ function(trayek_warnings target)
   if(TRAYEK_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
+  # A unity build compiles each source as if it were a header of the batch's file, so GCC takes a
+  # class a source defines around a type of its own unnamed namespace (a coroutine's frame among
+  # them) for a header's class that other files could not name.
+  if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
   trayek_sanitize(${target})
   target_compile_definitions(${target} PUBLIC GLM_ENABLE_EXPERIMENTAL)
   get_target_property(pch_set ${target} TRAYEK_PCH_SET)

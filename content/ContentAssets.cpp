@@ -8,6 +8,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "content/Paint.h"
 #include "content/city/CityAssets.h"
 #include "content/crossings/CrossingAssets.h"
 #include "content/hud/HudArt.h"
@@ -29,10 +30,6 @@ template <class T>
 std::shared_ptr<T> Named(std::shared_ptr<T> asset, const char* name) {
     asset->SetName(name);
     return asset;
-}
-
-std::shared_ptr<eng::Material> Paint(const char* name, eng::Color color) {
-    return eng::Material::Make(name, color);
 }
 
 // A lamp lights itself: its colour also goes into the emission.

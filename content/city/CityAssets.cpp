@@ -18,7 +18,6 @@ namespace trayek::content {
 namespace {
 
 using eng::Vec3;
-constexpr float kPi = 3.14159265f;
 
 // Sub-mesh slots of a building.
 enum Slot { kWall = 0, kRoof = 1, kGlass = 2, kTrim = 3, kAwning = 4 };
@@ -60,8 +59,10 @@ class Draft {
     // Upright, from `base` up by `height`.
     void Cylinder(int slot, Vec3 base, float radius, float height, int segments = 10) {
         for (int i = 0; i < segments; ++i) {
-            const float a0 = 2 * kPi * static_cast<float>(i) / static_cast<float>(segments);
-            const float a1 = 2 * kPi * static_cast<float>(i + 1) / static_cast<float>(segments);
+            const float a0 =
+                2 * eng::math::kPi * static_cast<float>(i) / static_cast<float>(segments);
+            const float a1 =
+                2 * eng::math::kPi * static_cast<float>(i + 1) / static_cast<float>(segments);
             const Vec3 p0 = base + Vec3(std::cos(a0) * radius, 0, std::sin(a0) * radius);
             const Vec3 p1 = base + Vec3(std::cos(a1) * radius, 0, std::sin(a1) * radius);
             const Vec3 up(0, height, 0);
@@ -73,8 +74,10 @@ class Draft {
     void Cone(int slot, Vec3 base, float radius, float height, int segments = 10) {
         const Vec3 apex = base + Vec3(0, height, 0);
         for (int i = 0; i < segments; ++i) {
-            const float a0 = 2 * kPi * static_cast<float>(i) / static_cast<float>(segments);
-            const float a1 = 2 * kPi * static_cast<float>(i + 1) / static_cast<float>(segments);
+            const float a0 =
+                2 * eng::math::kPi * static_cast<float>(i) / static_cast<float>(segments);
+            const float a1 =
+                2 * eng::math::kPi * static_cast<float>(i + 1) / static_cast<float>(segments);
             Tri(slot, base + Vec3(std::cos(a1) * radius, 0, std::sin(a1) * radius),
                 base + Vec3(std::cos(a0) * radius, 0, std::sin(a0) * radius), apex);
         }
@@ -86,11 +89,16 @@ class Draft {
     void Ellipsoid(int slot, Vec3 c, Vec3 r, bool full = true, int segments = 10, int rings = 6) {
         const int r0 = full ? 0 : rings / 2;
         for (int j = r0; j < rings; ++j) {
-            const float t0 = kPi * static_cast<float>(j) / static_cast<float>(rings) - kPi / 2;
-            const float t1 = kPi * static_cast<float>(j + 1) / static_cast<float>(rings) - kPi / 2;
+            const float t0 = eng::math::kPi * static_cast<float>(j) / static_cast<float>(rings) -
+                             eng::math::kPi / 2;
+            const float t1 =
+                eng::math::kPi * static_cast<float>(j + 1) / static_cast<float>(rings) -
+                eng::math::kPi / 2;
             for (int i = 0; i < segments; ++i) {
-                const float a0 = 2 * kPi * static_cast<float>(i) / static_cast<float>(segments);
-                const float a1 = 2 * kPi * static_cast<float>(i + 1) / static_cast<float>(segments);
+                const float a0 =
+                    2 * eng::math::kPi * static_cast<float>(i) / static_cast<float>(segments);
+                const float a1 =
+                    2 * eng::math::kPi * static_cast<float>(i + 1) / static_cast<float>(segments);
                 auto p = [&](float a, float t) {
                     return c + r * Vec3(std::cos(t) * std::cos(a), std::sin(t),
                                         std::cos(t) * std::sin(a));
@@ -172,7 +180,7 @@ void Door(Draft& m, float d, float x = 0.0f) {
     m.Box(kTrim, {x, 1.05f, d * 0.5f + 0.04f}, {1.0f, 2.1f, 0.12f});
 }
 
-std::shared_ptr<eng::Mesh> House(const BuildingShape& s, int kind) {
+std::shared_ptr<eng::Mesh> HouseMesh(const BuildingShape& s, int kind) {
     Draft m(4);
     const float w = s.width, d = s.depth;
     const int floors = kind == 2 ? 2 : 1;
@@ -193,7 +201,7 @@ std::shared_ptr<eng::Mesh> House(const BuildingShape& s, int kind) {
     return m.Finish(s.mesh);
 }
 
-std::shared_ptr<eng::Mesh> ShopHouse(const BuildingShape& s, int kind) {
+std::shared_ptr<eng::Mesh> ShopHouseMesh(const BuildingShape& s, int kind) {
     Draft m(5);
     const float w = s.width, d = s.depth, h = s.height;
     const int floors = static_cast<int>(std::lround((h - 0.8f) / 3.3f));
@@ -219,7 +227,7 @@ std::shared_ptr<eng::Mesh> ShopHouse(const BuildingShape& s, int kind) {
     return m.Finish(s.mesh);
 }
 
-std::shared_ptr<eng::Mesh> Office(const BuildingShape& s) {
+std::shared_ptr<eng::Mesh> OfficeMesh(const BuildingShape& s) {
     Draft m(4);
     const float w = s.width, d = s.depth, h = s.height;
     const int floors = static_cast<int>(std::lround((h - 1.0f) / 3.5f));
@@ -239,7 +247,7 @@ std::shared_ptr<eng::Mesh> Office(const BuildingShape& s) {
     return m.Finish(s.mesh);
 }
 
-std::shared_ptr<eng::Mesh> Mosque(const BuildingShape& s) {
+std::shared_ptr<eng::Mesh> MosqueMesh(const BuildingShape& s) {
     Draft m(4);
     const float w = s.width - 4.0f, d = s.depth - 4.0f;
     m.Box(kWall, {0, 3.5f, 0}, {w, 7.0f, d});
@@ -264,7 +272,7 @@ std::shared_ptr<eng::Mesh> Mosque(const BuildingShape& s) {
     return m.Finish(s.mesh);
 }
 
-std::shared_ptr<eng::Mesh> MarketHall(const BuildingShape& s) {
+std::shared_ptr<eng::Mesh> MarketHallMesh(const BuildingShape& s) {
     Draft m(5);
     const float w = s.width, d = s.depth;
     m.Box(kTrim, {0, 0.15f, 0}, {w, 0.3f, d});  // the floor slab
@@ -284,7 +292,7 @@ std::shared_ptr<eng::Mesh> MarketHall(const BuildingShape& s) {
     return m.Finish(s.mesh);
 }
 
-std::shared_ptr<eng::Mesh> Tree(const char* name, bool tall) {
+std::shared_ptr<eng::Mesh> TreeMesh(const char* name, bool tall) {
     Draft m(2);
     if (tall) {
         m.Cylinder(0, {0, 0, 0}, 0.22f, 5.0f, 7);
@@ -301,7 +309,7 @@ std::shared_ptr<eng::Mesh> Tree(const char* name, bool tall) {
 }
 
 // A post on the kerb leaning its head out over the road (+x); the lit glass is its own object.
-std::shared_ptr<eng::Mesh> TownLampPost() {
+std::shared_ptr<eng::Mesh> TownLampPostMesh() {
     Draft m(1);
     m.Box(0, {0, 0.3f, 0}, {0.4f, 0.6f, 0.4f});
     m.Cylinder(0, {0, 0, 0}, 0.09f, 7.6f, 8);
@@ -312,7 +320,7 @@ std::shared_ptr<eng::Mesh> TownLampPost() {
 
 // A light pole on the kerb with its housing on top: slot 0 the metal, slot 1 the dark lenses
 // that the lit ones cover. The lenses face -z, towards the traffic the head stops.
-std::shared_ptr<eng::Mesh> LightPole() {
+std::shared_ptr<eng::Mesh> LightPoleMesh() {
     Draft m(2);
     m.Box(0, {0, 0.15f, 0}, {0.4f, 0.3f, 0.4f});
     m.Cylinder(0, {0, 0, 0}, 0.1f, 4.1f, 8);
@@ -323,7 +331,7 @@ std::shared_ptr<eng::Mesh> LightPole() {
 }
 
 // Platform roof of the terminal: eight columns and a long shallow roof, 30 x 8.
-std::shared_ptr<eng::Mesh> TerminalShelter() {
+std::shared_ptr<eng::Mesh> TerminalShelterMesh() {
     Draft m(2);
     for (float x = -14.0f; x <= 14.1f; x += 28.0f / 3.0f)
         for (float z : {-3.5f, 3.5f}) m.Cylinder(0, {x, 0, z}, 0.18f, 3.8f, 8);
@@ -334,14 +342,14 @@ std::shared_ptr<eng::Mesh> TerminalShelter() {
 }
 
 // Two posts and a wide board; the name is written on it by its text objects.
-std::shared_ptr<eng::Mesh> EntrySign() {
+std::shared_ptr<eng::Mesh> EntrySignMesh() {
     Draft m(2);
     for (float x : {-3.4f, 3.4f}) m.Box(0, {x, 2.3f, 0}, {0.25f, 4.6f, 0.25f});
     m.Box(1, {0, 3.7f, 0}, {7.6f, 1.8f, 0.15f});
     return m.Finish(asset::EntrySign);
 }
 
-std::shared_ptr<eng::Mesh> Crate() {
+std::shared_ptr<eng::Mesh> CrateMesh() {
     Draft m(1);
     m.Box(0, {0, 0.35f, 0}, {0.9f, 0.7f, 0.7f});
     m.Box(0, {0, 0.35f, 0}, {0.96f, 0.12f, 0.76f});
@@ -349,21 +357,21 @@ std::shared_ptr<eng::Mesh> Crate() {
 }
 
 // The figures: a body and a head each, so a clip can nod the head. Slots as the names say.
-std::shared_ptr<eng::Mesh> ChickenBody() {  // feathers, legs
+std::shared_ptr<eng::Mesh> ChickenBodyMesh() {  // feathers, legs
     Draft m(2);
     m.Ellipsoid(0, {0, 0.3f, 0}, {0.13f, 0.13f, 0.18f}, true, 8, 5);
     m.Box(0, {0, 0.42f, -0.17f}, {0.06f, 0.16f, 0.12f});
     for (float x : {-0.05f, 0.05f}) m.Box(1, {x, 0.09f, 0}, {0.025f, 0.18f, 0.025f});
     return m.Finish(asset::ChickenBody);
 }
-std::shared_ptr<eng::Mesh> ChickenHead() {  // feathers, comb, beak
+std::shared_ptr<eng::Mesh> ChickenHeadMesh() {  // feathers, comb, beak
     Draft m(3);
     m.Sphere(0, {0, 0.06f, 0.05f}, 0.065f, true, 8, 5);
     m.Box(1, {0, 0.14f, 0.05f}, {0.03f, 0.06f, 0.08f});
     m.Box(2, {0, 0.05f, 0.13f}, {0.03f, 0.03f, 0.06f});
     return m.Finish(asset::ChickenHead);
 }
-std::shared_ptr<eng::Mesh> GoatBody() {  // coat
+std::shared_ptr<eng::Mesh> GoatBodyMesh() {  // coat
     Draft m(1);
     m.Box(0, {0, 0.62f, 0}, {0.4f, 0.4f, 0.85f});
     for (float x : {-0.14f, 0.14f})
@@ -371,14 +379,14 @@ std::shared_ptr<eng::Mesh> GoatBody() {  // coat
     m.Box(0, {0, 0.78f, -0.45f}, {0.06f, 0.12f, 0.1f});  // the tail
     return m.Finish(asset::GoatBody);
 }
-std::shared_ptr<eng::Mesh> GoatHead() {  // coat, horns
+std::shared_ptr<eng::Mesh> GoatHeadMesh() {  // coat, horns
     Draft m(2);
     m.Box(0, {0, 0.02f, 0.1f}, {0.18f, 0.2f, 0.26f});
     m.Box(0, {0, 0.0f, 0.28f}, {0.16f, 0.18f, 0.22f});
     for (float x : {-0.05f, 0.05f}) m.Box(1, {x, 0.16f, 0.16f}, {0.03f, 0.16f, 0.03f});
     return m.Finish(asset::GoatHead);
 }
-std::shared_ptr<eng::Mesh> CowBody() {  // hide, patches
+std::shared_ptr<eng::Mesh> CowBodyMesh() {  // hide, patches
     Draft m(2);
     m.Box(0, {0, 1.05f, 0}, {0.75f, 0.7f, 1.7f});
     m.Box(1, {0.3f, 1.15f, 0.2f}, {0.2f, 0.4f, 0.6f});
@@ -386,20 +394,20 @@ std::shared_ptr<eng::Mesh> CowBody() {  // hide, patches
         for (float z : {-0.65f, 0.65f}) m.Box(0, {x, 0.36f, z}, {0.14f, 0.72f, 0.14f});
     return m.Finish(asset::CowBody);
 }
-std::shared_ptr<eng::Mesh> CowHead() {  // hide, face
+std::shared_ptr<eng::Mesh> CowHeadMesh() {  // hide, face
     Draft m(2);
     m.Box(0, {0, 0.0f, 0.25f}, {0.35f, 0.35f, 0.5f});
     m.Box(1, {0, -0.05f, 0.6f}, {0.3f, 0.32f, 0.4f});
     return m.Finish(asset::CowHead);
 }
-std::shared_ptr<eng::Mesh> PersonBody() {  // trousers, shirt, skin
+std::shared_ptr<eng::Mesh> PersonBodyMesh() {  // trousers, shirt, skin
     Draft m(3);
     m.Box(0, {0, 0.42f, 0}, {0.34f, 0.84f, 0.24f});
     m.Box(1, {0, 1.16f, 0}, {0.46f, 0.64f, 0.28f});
     m.Sphere(2, {0, 1.64f, 0}, 0.13f, true, 8, 6);
     return m.Finish(asset::PersonBody);
 }
-std::shared_ptr<eng::Mesh> LampGlow() {
+std::shared_ptr<eng::Mesh> LampGlowMesh() {
     Draft m(1);
     m.Box(0, Vec3(0.0f), {0.55f, 0.05f, 0.26f});
     return m.Finish(asset::LampGlow);
@@ -426,32 +434,32 @@ void RegisterCityAssets(eng::AssetLibrary& lib) {
         std::shared_ptr<eng::Mesh> mesh;
         switch (s.kind) {
             case BuildingKind::House:
-                mesh = House(s, s.variant);
+                mesh = HouseMesh(s, s.variant);
                 break;
             case BuildingKind::ShopHouse:
-                mesh = ShopHouse(s, s.variant);
+                mesh = ShopHouseMesh(s, s.variant);
                 break;
             case BuildingKind::Office:
-                mesh = Office(s);
+                mesh = OfficeMesh(s);
                 break;
             case BuildingKind::Mosque:
-                mesh = Mosque(s);
+                mesh = MosqueMesh(s);
                 break;
             case BuildingKind::MarketHall:
-                mesh = MarketHall(s);
+                mesh = MarketHallMesh(s);
                 break;
         }
         lib.Add(mesh);
     }
-    lib.Add(Tree(asset::Trees[0], false));
-    lib.Add(Tree(asset::Trees[1], true));
-    lib.Add(TownLampPost());
-    lib.Add(LightPole());
-    lib.Add(TerminalShelter());
-    lib.Add(EntrySign());
-    lib.Add(Crate());
-    for (auto make :
-         {ChickenBody, ChickenHead, GoatBody, GoatHead, CowBody, CowHead, PersonBody, LampGlow})
+    lib.Add(TreeMesh(asset::Trees[0], false));
+    lib.Add(TreeMesh(asset::Trees[1], true));
+    lib.Add(TownLampPostMesh());
+    lib.Add(LightPoleMesh());
+    lib.Add(TerminalShelterMesh());
+    lib.Add(EntrySignMesh());
+    lib.Add(CrateMesh());
+    for (auto make : {ChickenBodyMesh, ChickenHeadMesh, GoatBodyMesh, GoatHeadMesh, CowBodyMesh,
+                      CowHeadMesh, PersonBodyMesh, LampGlowMesh})
         lib.Add(make());
 
     const eng::Color walls[] = {{0.93f, 0.88f, 0.76f, 1}, {0.95f, 0.95f, 0.93f, 1},

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "content/Paint.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/audio/Synth.h"
 #include "engine/core/Asset.h"
@@ -46,12 +47,6 @@ std::shared_ptr<eng::Mesh> TrackSection() {
     }
     mesh->RecalculateBounds();
     return mesh;
-}
-
-std::shared_ptr<eng::Material> Paint(const char* name, eng::Color colour, float gloss = -1.0f) {
-    auto m = eng::Material::Make(name, colour);
-    if (gloss >= 0.0f) m->SetFloat("_Glossiness", gloss);
-    return m;
 }
 
 void AddPaints(eng::AssetLibrary& lib) {

@@ -9,6 +9,7 @@
 
 #include "content/ContentAssets.h"
 #include "content/ModelKit.h"
+#include "content/city/RoadPlace.h"
 #include "content/crossings/CrossingAssets.h"
 #include "content/crossings/WarningSign.h"
 #include "content/world/WorldPlan.h"
@@ -27,13 +28,8 @@ namespace trayek::content {
 namespace {
 
 using namespace ferry;
-constexpr float kPi = 3.14159265f;
 constexpr float kDeckAboveQuay = 0.06f;
 constexpr float kDoorLength = 5.0f, kDoorThickness = 0.25f, kWallHeight = 2.2f;
-
-float YawOf(eng::Vec3 forward) {
-    return std::atan2(forward.x, forward.z) * 180.0f / kPi;
-}
 
 // A solid block that is also a collider: the visual part is scaled, the collider's object not.
 eng::GameObject* Block(ModelKit& kit, const char* name, eng::GameObject* parent, const char* paint,
@@ -47,7 +43,7 @@ eng::GameObject* Block(ModelKit& kit, const char* name, eng::GameObject* parent,
 // A quay: the apron the road runs onto, its wall down into the water, fenders and bollards along
 // the edge. `toWater` is the direction from the land out over the water.
 void BuildQuay(ModelKit& kit, const char* name, eng::Vec3 edge, eng::Vec3 toWater, float top) {
-    eng::GameObject* q = kit.Empty(name, nullptr, {edge.x, top, edge.z}, {0, YawOf(toWater), 0});
+    eng::GameObject* q = kit.Empty(name, nullptr, {edge.x, top, edge.z}, {0, YawAlong(toWater), 0});
     const float depth = 8.0f;
     Block(kit, "Lantai", q, asset::Concrete, {0, -depth / 2, -kQuayDepth / 2},
           {2 * kQuayHalfWidth, depth, kQuayDepth});
@@ -139,7 +135,7 @@ void BuildBoat(ModelKit& kit, int direction, eng::Vec3 quayFrom, eng::Vec3 quayT
     point("Tengah", 0.5f * (from + to), "ferryHorn", 0.0f);
     point("Tiba", to, "BukaPintu", 0.0f);
 
-    eng::GameObject* boat = kit.Empty(name, nullptr, from, {0, YawOf(heading), 0});
+    eng::GameObject* boat = kit.Empty(name, nullptr, from, {0, YawAlong(heading), 0});
     BuildBoatBody(kit, boat);
     auto* walk = boat->AddComponent<KapalWalk>();
     walk->animPintuDepan = BuildDoor(kit, "PintuDepan", boat, 1.0f);

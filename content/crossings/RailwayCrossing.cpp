@@ -10,6 +10,7 @@
 
 #include "content/ContentAssets.h"
 #include "content/ModelKit.h"
+#include "content/city/RoadPlace.h"
 #include "content/crossings/CrossingAssets.h"
 #include "content/crossings/WarningSign.h"
 #include "content/world/WorldPlan.h"
@@ -28,11 +29,6 @@ namespace trayek::content {
 namespace {
 
 using namespace railway;
-constexpr float kPi = 3.14159265f;
-
-float YawOf(eng::Vec3 forward) {
-    return std::atan2(forward.x, forward.z) * 180.0f / kPi;
-}
 
 eng::GameObject* Trigger(ModelKit& kit, const char* name, eng::GameObject* parent, eng::Vec3 at,
                          eng::Vec3 size, const char* tagName, float yaw = 0.0f) {
@@ -184,7 +180,7 @@ void BuildRailwayCrossing(ModelKit& kit, const WorldPlan& plan, const WorldRailw
         const eng::Vec3 post =
             at.centre + at.left * (static_cast<float>(side) * (at.halfWidth + 0.8f));
         const eng::Vec3 acrossRoad = at.left * static_cast<float>(-side);
-        const float yaw = YawOf(glm::cross(acrossRoad, eng::Vec3(0, 1, 0)));
+        const float yaw = YawAlong(glm::cross(acrossRoad, eng::Vec3(0, 1, 0)));
         barriers[i] = BuildBarrier(kit, i == 0 ? "Palang1" : "Palang2", root,
                                    post - root->transform().position(), yaw, armLength + 0.8f);
     }
@@ -206,7 +202,7 @@ void BuildRailwayCrossing(ModelKit& kit, const WorldPlan& plan, const WorldRailw
         const eng::Vec3 mid = at.centre + at.left * (side * at.halfWidth * 0.5f);
         Trigger(kit, approach > 0 ? "BerhentiTimur" : "BerhentiBarat", blockers,
                 mid - root->transform().position() + eng::Vec3(0, 1.2f, 0),
-                {at.halfWidth, 2.4f, 1.0f}, tag::LampuMerah, YawOf(at.forward));
+                {at.halfWidth, 2.4f, 1.0f}, tag::LampuMerah, YawAlong(at.forward));
     }
     blockers->SetActive(false);
 

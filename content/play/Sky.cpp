@@ -12,9 +12,7 @@
 
 namespace trayek::content {
 
-namespace {
-
-eng::Light* SceneSun(ModelKit& kit) {
+eng::Light* FindSceneSun(ModelKit& kit) {
     for (const auto& o : kit.engine().objects()) {
         if (o->destroyed() || o->scene() != kit.scene()) continue;
         for (eng::Light* light : o->GetComponents<eng::Light>())
@@ -23,10 +21,8 @@ eng::Light* SceneSun(ModelKit& kit) {
     return nullptr;
 }
 
-}  // namespace
-
 void BuildSky(ModelKit& kit) {
-    eng::Light* sun = SceneSun(kit);
+    eng::Light* sun = FindSceneSun(kit);
     if (!sun) {
         eng::GameObject* o = kit.Empty("Matahari", nullptr, {0, 50, 0}, {50, -30, 0});
         sun = o->AddComponent<eng::Light>();

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/city/RoadPlace.h"
+
 namespace trayek::content {
 namespace {
 
@@ -17,10 +19,6 @@ constexpr int kDashOn = 1, kDashOff = 2;  // sections of paint, then of gap
 struct Edge {
     eng::Vec3 left, right;
 };
-
-eng::Vec3 LeftOf(eng::Vec3 f) {
-    return glm::normalize(eng::Vec3(-f.z, 0.0f, f.x));
-}
 
 class Builder {
   public:

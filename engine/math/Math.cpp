@@ -95,6 +95,14 @@ float Sign(float v) {
     return v >= 0.0f ? 1.0f : -1.0f;
 }
 
+Vec3 Flat(const Vec3& v) {
+    return Vec3(v.x, 0.0f, v.z);
+}
+
+bool IsFinite(const Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
 Vec3 Lerp(const Vec3& a, const Vec3& b, float t) {
     return a + (b - a) * Clamp01(t);
 }

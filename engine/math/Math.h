@@ -52,6 +52,10 @@ int RoundToInt(float v);
 int FloorToInt(float v);
 int CeilToInt(float v);
 float Sign(float v);  // 1 for v >= 0, else -1
+/// `v` on the ground plane: its y set to 0.
+Vec3 Flat(const Vec3& v);
+/// No component is infinite or NaN.
+bool IsFinite(const Vec3& v);
 
 Vec3 Lerp(const Vec3& a, const Vec3& b, float t);
 Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDelta);

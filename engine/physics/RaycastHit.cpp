@@ -20,4 +20,9 @@ GameObject* RaycastHit::gameObject() const {
     return t ? &t->gameObject() : nullptr;
 }
 
+bool RaycastHit::CompareTag(const char* tag) const {
+    const GameObject* body = gameObject();
+    return (body && body->CompareTag(tag)) || (collider && collider->gameObject().CompareTag(tag));
+}
+
 }  // namespace eng

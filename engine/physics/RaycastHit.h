@@ -23,6 +23,9 @@ struct RaycastHit {
     Transform* transform() const;
     /// The object of transform().
     GameObject* gameObject() const;
+    /// True when the body's object or the hit collider's own object carries `tag`: a car's body
+    /// and a trigger child of it count as the same thing hit.
+    bool CompareTag(const char* tag) const;
 };
 
 }  // namespace eng

@@ -112,10 +112,6 @@ Vec3 Rigidbody::inertiaTensor() const {
 
 namespace {
 
-bool Usable(const Vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 float MassOf(const btRigidBody& b) {
     return b.getInvMass() > 0.0f ? 1.0f / b.getInvMass() : 0.0f;
 }
@@ -123,7 +119,7 @@ float MassOf(const btRigidBody& b) {
 }  // namespace
 
 void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
-    if (!record_ || isKinematic || !Usable(force)) return;
+    if (!record_ || isKinematic || !math::IsFinite(force)) return;
     btRigidBody& b = *record_->body;
     btVector3 f = bt::ToBt(force);
     switch (mode) {
@@ -148,7 +144,7 @@ void Rigidbody::AddRelativeForce(const Vec3& force, ForceMode mode) {
 }
 
 void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
-    if (!record_ || isKinematic || !Usable(torque)) return;
+    if (!record_ || isKinematic || !math::IsFinite(torque)) return;
     btRigidBody& b = *record_->body;
     btVector3 t = bt::ToBt(torque);
     // Mass-independent modes scale by the inertia about the body's current axes.
@@ -177,7 +173,7 @@ void Rigidbody::AddRelativeTorque(const Vec3& torque, ForceMode mode) {
 }
 
 void Rigidbody::AddForceAtPosition(const Vec3& force, const Vec3& position, ForceMode mode) {
-    if (!record_ || isKinematic || !Usable(force) || !Usable(position)) return;
+    if (!record_ || isKinematic || !math::IsFinite(force) || !math::IsFinite(position)) return;
     btRigidBody& b = *record_->body;
     btVector3 f = bt::ToBt(force);
     btVector3 rel = bt::ToBt(position) - b.getCenterOfMassPosition();

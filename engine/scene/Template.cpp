@@ -15,10 +15,11 @@ namespace {
 
 std::shared_ptr<const SceneDocument> Snapshot(const GameObject& root) {
     SceneWriter writer({.keepExternal = true});
-    auto json = writer.WriteHierarchy(root);
-    if (!json) return nullptr;  // the writer logged why
+    auto written = writer.WriteHierarchy(root);
+    if (!written) return nullptr;  // the writer logged why
     std::string error;
-    auto doc = SceneDocument::FromJson(std::move(*json), "copy of \"" + root.name() + "\"", error);
+    auto doc =
+        SceneDocument::FromJson(std::move(*written), "copy of \"" + root.name() + "\"", error);
     if (!doc) Log::Error(error);
     return doc;
 }

@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "engine/core/Log.h"
+#include "engine/store/detail/SqlStatement.h"
 
 namespace eng {
 
@@ -25,24 +26,6 @@ constexpr const char* kCreate =
     " name TEXT NOT NULL,"
     " parameter TEXT NOT NULL,"
     " value TEXT NOT NULL)";
-
-class Statement {
-  public:
-    Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &s_, nullptr); }
-    ~Statement() { sqlite3_finalize(s_); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-    sqlite3_stmt* get() const { return s_; }
-    explicit operator bool() const { return s_ != nullptr; }
-
-  private:
-    sqlite3_stmt* s_ = nullptr;
-};
-
-std::string Column(sqlite3_stmt* s, int i) {
-    const unsigned char* t = sqlite3_column_text(s, i);
-    return t ? reinterpret_cast<const char*>(t) : "";
-}
 
 }  // namespace
 
@@ -83,7 +66,7 @@ bool EventTable::OpenReadOnly(const std::string& path) {
                    (db->handle ? sqlite3_errmsg(db->handle) : "out of memory"));
         return false;
     }
-    Statement probe(db->handle, "SELECT count(*) FROM events");
+    SqlStatement probe(db->handle, "SELECT count(*) FROM events");
     if (!probe) {
         Log::Error("event table " + path + " has no events: " + sqlite3_errmsg(db->handle));
         return false;
@@ -96,8 +79,8 @@ bool EventTable::OpenReadOnly(const std::string& path) {
 bool EventTable::Append(const std::string& name, const std::string& parameter,
                         const std::string& value, int64_t timeMillis) {
     if (!isOpen()) return false;
-    Statement s(db_->handle,
-                "INSERT INTO events (time_ms, name, parameter, value) VALUES (?1, ?2, ?3, ?4)");
+    SqlStatement s(db_->handle,
+                   "INSERT INTO events (time_ms, name, parameter, value) VALUES (?1, ?2, ?3, ?4)");
     bool ok = static_cast<bool>(s);
     if (ok) {
         sqlite3_bind_int64(s.get(), 1, timeMillis);
@@ -115,31 +98,31 @@ bool EventTable::Append(const std::string& name, const std::string& parameter,
 std::vector<StoredEvent> EventTable::Newest(int limit) const {
     std::vector<StoredEvent> out;
     if (!isOpen() || limit <= 0) return out;
-    Statement s(db_->handle,
-                "SELECT id, time_ms, name, parameter, value FROM events "
-                "ORDER BY time_ms DESC, id DESC LIMIT ?1");
+    SqlStatement s(db_->handle,
+                   "SELECT id, time_ms, name, parameter, value FROM events "
+                   "ORDER BY time_ms DESC, id DESC LIMIT ?1");
     if (!s) return out;
     sqlite3_bind_int(s.get(), 1, limit);
     while (sqlite3_step(s.get()) == SQLITE_ROW)
         out.push_back({sqlite3_column_int64(s.get(), 0), sqlite3_column_int64(s.get(), 1),
-                       Column(s.get(), 2), Column(s.get(), 3), Column(s.get(), 4)});
+                       ColumnText(s.get(), 2), ColumnText(s.get(), 3), ColumnText(s.get(), 4)});
     return out;
 }
 
 std::vector<std::pair<std::string, int64_t>> EventTable::CountByName() const {
     std::vector<std::pair<std::string, int64_t>> out;
     if (!isOpen()) return out;
-    Statement s(db_->handle,
-                "SELECT name, count(*) AS n FROM events GROUP BY name ORDER BY n DESC, name");
+    SqlStatement s(db_->handle,
+                   "SELECT name, count(*) AS n FROM events GROUP BY name ORDER BY n DESC, name");
     if (!s) return out;
     while (sqlite3_step(s.get()) == SQLITE_ROW)
-        out.emplace_back(Column(s.get(), 0), sqlite3_column_int64(s.get(), 1));
+        out.emplace_back(ColumnText(s.get(), 0), sqlite3_column_int64(s.get(), 1));
     return out;
 }
 
 int64_t EventTable::count() const {
     if (!isOpen()) return 0;
-    Statement s(db_->handle, "SELECT count(*) FROM events");
+    SqlStatement s(db_->handle, "SELECT count(*) FROM events");
     return s && sqlite3_step(s.get()) == SQLITE_ROW ? sqlite3_column_int64(s.get(), 0) : 0;
 }
 

@@ -38,11 +38,6 @@ constexpr float kStopCrawl = 2.5f;      // m/s it rolls into a stop
 constexpr float kFinishCrawl = 5.0f;    // m/s it rolls through the finish gate
 constexpr float kLookAheadLength = 120.0f;
 
-bool Tagged(const eng::RaycastHit& hit, const char* tag) {
-    const eng::GameObject* body = hit.gameObject();
-    return (body && body->CompareTag(tag)) || hit.collider->gameObject().CompareTag(tag);
-}
-
 float StoppingSpeed(float distance, float decel) {
     return std::sqrt(2.0f * decel * std::max(0.0f, distance));
 }
@@ -341,7 +336,7 @@ float Autopilot::SpeedForObstacles() {
             if (!hit.collider) continue;
             if (own && hit.rigidbody() == own) continue;
             if (hit.collider->gameObject().transform().IsChildOf(t)) continue;
-            const bool red = Tagged(hit, tag::LampuMerah);
+            const bool red = hit.CompareTag(tag::LampuMerah);
             if (red && hit.collider->gameObject().activeInHierarchy()) {
                 redAhead = true;
                 limit = std::min(limit, StoppingSpeed(hit.distance - 8.0f, comfortDecel));
@@ -354,7 +349,7 @@ float Autopilot::SpeedForObstacles() {
                 continue;
             }
             if (hit.collider->isTrigger) continue;
-            if (Tagged(hit, tag::Car) || Tagged(hit, tag::Trailer)) {
+            if (hit.CompareTag(tag::Car) || hit.CompareTag(tag::Trailer)) {
                 const eng::Rigidbody* other = hit.rigidbody();
                 const float otherSpeed = other ? glm::dot(other->velocity(), fwd) : 0.0f;
                 const float room = hit.distance - followGap - 6.0f;

@@ -13,26 +13,21 @@
 namespace trayek {
 namespace {
 
-eng::Vec3 Flat(eng::Vec3 v) {
-    v.y = 0.0f;
-    return v;
-}
-
 float FlatDistance(const eng::Vec3& a, const eng::Vec3& b) {
-    return glm::length(Flat(b - a));
+    return glm::length(eng::math::Flat(b - a));
 }
 
 eng::Vec3 FlatDirection(const eng::Vec3& from, const eng::Vec3& to) {
-    const eng::Vec3 d = Flat(to - from);
+    const eng::Vec3 d = eng::math::Flat(to - from);
     const float n = glm::length(d);
     return n > 1e-4f ? d / n : eng::Vec3(0.0f);
 }
 
 /// The closest point of segment ab to p (horizontally) and its parameter along the segment.
 eng::Vec3 ClosestOnSegment(const eng::Vec3& a, const eng::Vec3& b, const eng::Vec3& p, float& t) {
-    const eng::Vec3 ab = Flat(b - a);
+    const eng::Vec3 ab = eng::math::Flat(b - a);
     const float len2 = glm::dot(ab, ab);
-    t = len2 > 1e-8f ? std::clamp(glm::dot(Flat(p - a), ab) / len2, 0.0f, 1.0f) : 0.0f;
+    t = len2 > 1e-8f ? std::clamp(glm::dot(eng::math::Flat(p - a), ab) / len2, 0.0f, 1.0f) : 0.0f;
     return a + (b - a) * t;
 }
 
@@ -123,7 +118,7 @@ void LaneRoute::Build(const std::vector<eng::Vec3>& route,
     const float keep = side == LajurTraffic::LajurKanan ? kDefaultLaneOffset : -kDefaultLaneOffset;
     std::vector<eng::Vec3> moved = Offset(route, keep);
     eng::Vec3 routeDir = route.size() >= 2 ? FlatDirection(route[0], route[1]) : eng::Vec3(0.0f);
-    if (glm::length(routeDir) < 0.5f) routeDir = Flat(busForward);
+    if (glm::length(routeDir) < 0.5f) routeDir = eng::math::Flat(busForward);
 
     // The traffic lane under the bus that runs the route's way.
     std::vector<eng::Vec3> best;
@@ -179,7 +174,7 @@ void LaneRoute::Build(const std::vector<eng::Vec3>& route,
             points_.insert(points_.end(), rest.begin() + 1, rest.end());
         }
     }
-    if (points_.empty()) points_ = {bus, bus + Flat(busForward) * 10.0f};
+    if (points_.empty()) points_ = {bus, bus + eng::math::Flat(busForward) * 10.0f};
 }
 
 eng::Vec3 LaneRoute::PointAhead(float distance) const {

@@ -14,9 +14,6 @@
 namespace trayek {
 
 namespace {
-void Turn(eng::GameObject* wheel, float angle) {
-    if (wheel) wheel->transform().SetLocalEulerAngles({0.0f, 0.0f, angle});
-}
 float ValueOf(const eng::Slider* slider) {
     return slider ? slider->value() : 0.0f;
 }
@@ -59,20 +56,20 @@ void CamberManager::Load() {
     Show(airSusSlider, e);
     Show(frontChamberSlider, a);
     Show(rearChamberSlider, c);
-    Turn(WheelFL, a);
-    Turn(WheelFR, b);
-    Turn(WheelRL, c);
-    Turn(WheelRR, d);
+    VehicleCamber::PoseWheel(WheelFL, a);
+    VehicleCamber::PoseWheel(WheelFR, b);
+    VehicleCamber::PoseWheel(WheelRL, c);
+    VehicleCamber::PoseWheel(WheelRR, d);
     if (AirSus) AirSus->transform().SetLocalPosition({0.0f, e, 0.0f});
 }
 
 void CamberManager::Update() {
     DropLostParts();
     const float f = ValueOf(frontChamberSlider), r = ValueOf(rearChamberSlider);
-    Turn(WheelFL, f);
-    Turn(WheelFR, -f);
-    Turn(WheelRL, r);
-    Turn(WheelRR, -r);
+    VehicleCamber::PoseWheel(WheelFL, f);
+    VehicleCamber::PoseWheel(WheelFR, -f);
+    VehicleCamber::PoseWheel(WheelRL, r);
+    VehicleCamber::PoseWheel(WheelRR, -r);
     if (AirSus) AirSus->transform().SetLocalPosition({0.0f, ValueOf(airSusSlider), 0.0f});
 }
 

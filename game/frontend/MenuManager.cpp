@@ -19,6 +19,7 @@
 #include "game/common/Keuangan.h"
 #include "game/common/NumberFormat.h"
 #include "game/common/SceneLoading.h"
+#include "game/common/SetActive.h"
 #include "game/common/SettingsKeys.h"
 #include "game/common/SndPlayer.h"
 #include "game/common/Tags.h"
@@ -30,10 +31,6 @@ using eng::PlayerPrefs;
 namespace {
 constexpr int kMenuQuality = 3;
 constexpr int kMenuFrameRate = 60;
-
-void SetActive(eng::GameObject* o, bool on) {
-    if (o) o->SetActive(on);
-}
 }  // namespace
 
 // ------------------------------------------------------------------ lifecycle

@@ -8,12 +8,6 @@
 
 namespace trayek {
 
-namespace {
-void Turn(eng::GameObject* wheel, float angle) {
-    if (wheel) wheel->transform().SetLocalEulerAngles({0.0f, 0.0f, angle});
-}
-}  // namespace
-
 void VehicleCamber::Awake() {
     Apply();
 }
@@ -31,11 +25,15 @@ void VehicleCamber::Apply() {
 }
 
 void VehicleCamber::Pose(float fl, float fr, float rl, float rr, float height) const {
-    Turn(WheelFL, fl);
-    Turn(WheelFR, fr);
-    Turn(WheelRL, rl);
-    Turn(WheelRR, rr);
+    PoseWheel(WheelFL, fl);
+    PoseWheel(WheelFR, fr);
+    PoseWheel(WheelRL, rl);
+    PoseWheel(WheelRR, rr);
     if (AirSus) AirSus->transform().SetLocalPosition({0.0f, height, 0.0f});
+}
+
+void VehicleCamber::PoseWheel(eng::GameObject* wheel, float angle) {
+    if (wheel) wheel->transform().SetLocalEulerAngles({0.0f, 0.0f, angle});
 }
 
 void VehicleCamber::Register() {

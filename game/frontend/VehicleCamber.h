@@ -24,6 +24,8 @@ class VehicleCamber : public eng::Component {
     void Apply();
     /// Sets the four wheels' local rotations to (0, 0, angle) and the body to (0, height, 0).
     void Pose(float fl, float fr, float rl, float rr, float height) const;
+    /// Sets one wheel pivot's local rotation to (0, 0, angle); a missing wheel is skipped.
+    static void PoseWheel(eng::GameObject* wheel, float angle);
 
     void Awake() override;
 

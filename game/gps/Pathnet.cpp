@@ -16,12 +16,6 @@ namespace trayek {
 
 Pathnet* Pathnet::instance = nullptr;
 
-namespace {
-bool IsFinite(const eng::Vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-}  // namespace
-
 void Pathnet::Awake() {
     instance = this;
 }
@@ -67,7 +61,7 @@ void Pathnet::BuildGraph() {
             continue;
         }
         const eng::Vec3 position = child->position();
-        if (!IsFinite(position)) {
+        if (!eng::math::IsFinite(position)) {
             eng::Log::Error("Pathnet node object '" + name +
                             "' has a position that is not a number; it is left out.");
             continue;

@@ -16,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-constexpr int kFormat = 1;
+constexpr int kBindingsFormat = 1;
 
 struct DefaultAction {
     const char* id;
@@ -103,7 +103,7 @@ std::string ControlBindings::ToJson() const {
         for (const eng::InputSource& s : a.sources) names.push_back(s.name());
         bindings[a.id] = std::move(names);
     }
-    Json doc = {{"format", kFormat}, {"bindings", std::move(bindings)}};
+    Json doc = {{"format", kBindingsFormat}, {"bindings", std::move(bindings)}};
     return doc.dump(2) + "\n";
 }
 
@@ -121,7 +121,7 @@ bool ControlBindings::FromJson(std::string_view text, std::string& error) {
         error = "it has no \"bindings\" object";
         return false;
     }
-    if (doc.contains("format") && doc["format"] != kFormat) {
+    if (doc.contains("format") && doc["format"] != kBindingsFormat) {
         error = "its format is " + doc["format"].dump() + ", this game reads format 1";
         return false;
     }

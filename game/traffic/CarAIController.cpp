@@ -34,15 +34,6 @@ constexpr float kBendCheckDistance = 10.0f;
 constexpr float kMaxSteer = 20.0f;
 constexpr float kBendSpeedShare = 0.6f;
 
-eng::Vec3 Flat(const eng::Vec3& v) {
-    return eng::Vec3(v.x, 0.0f, v.z);
-}
-
-bool Tagged(const eng::RaycastHit& hit, const char* tag) {
-    const eng::GameObject* body = hit.gameObject();
-    return (body && body->CompareTag(tag)) || hit.collider->gameObject().CompareTag(tag);
-}
-
 // The newest enabled lane record: one handed back this frame may still be waiting for removal.
 MovePath* CurrentMovePath(const eng::GameObject& go) {
     MovePath* found = nullptr;
@@ -133,12 +124,12 @@ void CarAIController::CastObstacleRays() {
         for (const eng::RaycastHit& hit : hits) {
             if (!hit.collider) continue;
             if (rigbody && hit.rigidbody() == rigbody) continue;
-            const bool red = Tagged(hit, tag::LampuMerah);
+            const bool red = hit.CompareTag(tag::LampuMerah);
             if (hit.collider->isTrigger && !red) continue;
             if (red) {
                 tempStop = true;
-            } else if (Tagged(hit, tag::Player) || Tagged(hit, tag::Trailer) ||
-                       Tagged(hit, tag::Car)) {
+            } else if (hit.CompareTag(tag::Player) || hit.CompareTag(tag::Trailer) ||
+                       hit.CompareTag(tag::Car)) {
                 const float d = eng::math::Distance(fwdVector, hit.point);
                 if (d < kCloseGap) {
                     tempStop = true;
@@ -172,7 +163,7 @@ void CarAIController::GetPath() {
     if (!movePath) return;
     MovePath& mp = *movePath;
     const eng::Vec3 p = transform().position();
-    const float d = glm::length(Flat(p) - Flat(mp.finishPos));
+    const float d = glm::length(eng::math::Flat(p) - eng::math::Flat(mp.finishPos));
     if (d < kBendCheckDistance && mp.nextFinishPos != eng::Vec3(0.0f)) {
         angleBetweenPoint = eng::math::Angle(mp.nextFinishPos - p, transform().forward());
         if (angleBetweenPoint > maxAngleToMoveBreak) moveBrake = true;

@@ -47,10 +47,6 @@ constexpr int kFarePerCity = 500;
 constexpr int kTargetFrameRate = 60;
 constexpr float kUncoverSpeed = 0.5f;
 
-void SetActive(eng::GameObject* object, bool on) {
-    if (object) object->SetActive(on);
-}
-
 struct Pose {
     eng::Vec3 position{0.0f};
     eng::Quat rotation{1, 0, 0, 0};

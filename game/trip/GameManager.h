@@ -15,6 +15,7 @@
 #include "game/common/LajurTraffic.h"
 #include "game/common/MapChange.h"
 #include "game/common/ObjectRef.h"
+#include "game/common/SetActive.h"
 #include "game/common/TripExit.h"
 #include "game/common/TripFare.h"
 

@@ -16,10 +16,6 @@ namespace {
 constexpr float kTriggerDrop = 10.0f;
 constexpr const char* kDoorOpen = "Buka";
 
-void SetActive(eng::GameObject* object, bool on) {
-    if (object) object->SetActive(on);
-}
-
 // The door between the deck and the quay the ferry lies at: the stern one before the voyage, the
 // bow one after it, none while the ferry is under way. A door over open water is never offered.
 eng::Animator* QuayDoor(const KapalWalk& walk, const pkg::WaypointMover* mover) {

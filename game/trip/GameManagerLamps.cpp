@@ -20,10 +20,6 @@ void Swap(eng::Renderer* surface, const std::shared_ptr<eng::Material>& material
     if (surface) surface->SetSharedMaterial(material);
 }
 
-void SetActive(eng::GameObject* object, bool on) {
-    if (object) object->SetActive(on);
-}
-
 void Paint(eng::UiImage* indicator, const eng::Color& color) {
     if (indicator) indicator->color = color;
 }

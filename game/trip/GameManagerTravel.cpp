@@ -32,10 +32,6 @@ constexpr float kMenuDelay = 1.0f;
 constexpr int kTeleportPrice = 200;
 constexpr int kFinishBonus = 3;
 
-void SetActive(eng::GameObject* object, bool on) {
-    if (object) object->SetActive(on);
-}
-
 void LogButton(const char* event, const char* parameter) {
     svc::Analytics::LogEvent(event, parameter, "auto");
 }

@@ -13,7 +13,7 @@
 namespace svc {
 namespace {
 
-struct State {
+struct NetworkState {
     NetworkSettings settings;
     std::mt19937 random{settings.seed};
     std::map<AdFormat, std::deque<LoadOutcome>> scripted;
@@ -25,8 +25,8 @@ struct State {
     bool fullScreen = false;
 };
 
-State& S() {
-    static State s;
+NetworkState& Net() {
+    static NetworkState s;
     return s;
 }
 
@@ -41,40 +41,40 @@ eng::Routine Deliver(float seconds, std::function<void()> fn) {
 }  // namespace
 
 NetworkSettings& AdNetwork::settings() {
-    return S().settings;
+    return Net().settings;
 }
 
 void AdNetwork::Reset() {
-    S() = State{};
+    Net() = NetworkState{};
     MobileAds::ResetForNewRun();
     AppStateEventNotifier::ResetForNewRun();
 }
 
 void AdNetwork::Script(AdFormat format, LoadOutcome outcome) {
-    S().scripted[format].push_back(std::move(outcome));
+    Net().scripted[format].push_back(std::move(outcome));
 }
 
 void AdNetwork::ScriptShowFailure(AdFormat format) {
-    ++S().showFailures[format];
+    ++Net().showFailures[format];
 }
 
 LoadOutcome AdNetwork::NextOutcome(AdFormat format) {
     CountCall();
-    auto& queue = S().scripted[format];
+    auto& queue = Net().scripted[format];
     if (!queue.empty()) {
         LoadOutcome o = queue.front();
         queue.pop_front();
         return o;
     }
-    const NetworkSettings& n = S().settings;
-    float draw = std::uniform_real_distribution<float>(0.0f, 1.0f)(S().random);
+    const NetworkSettings& n = Net().settings;
+    float draw = std::uniform_real_distribution<float>(0.0f, 1.0f)(Net().random);
     if (draw < n.errorRate) return {LoadOutcome::Kind::Error, "Network error."};
     if (draw < n.errorRate + (1.0f - n.fillRate)) return {LoadOutcome::Kind::NoFill, ""};
     return {LoadOutcome::Kind::Fill, ""};
 }
 
 bool AdNetwork::TakeShowFailure(AdFormat format) {
-    int& n = S().showFailures[format];
+    int& n = Net().showFailures[format];
     if (n <= 0) return false;
     --n;
     return true;
@@ -88,46 +88,46 @@ void AdNetwork::Post(float seconds, std::function<void()> fn) {
 
 bool AdNetwork::IsTestDevice() {
     const auto& ids = MobileAds::requestConfiguration().testDeviceIds;
-    return std::find(ids.begin(), ids.end(), S().settings.deviceId) != ids.end();
+    return std::find(ids.begin(), ids.end(), Net().settings.deviceId) != ids.end();
 }
 
 int AdNetwork::AddUnit(AdFormat format, const std::string& unitId, const std::string& state) {
-    int id = S().nextUnit++;
-    S().units.push_back({id, format, unitId, state});
+    int id = Net().nextUnit++;
+    Net().units.push_back({id, format, unitId, state});
     return id;
 }
 
 void AdNetwork::SetState(int id, const std::string& state) {
-    for (auto& u : S().units)
+    for (auto& u : Net().units)
         if (u.id == id) u.state = state;
 }
 
 void AdNetwork::RemoveUnit(int id) {
-    std::erase_if(S().units, [id](const Unit& u) { return u.id == id; });
+    std::erase_if(Net().units, [id](const Unit& u) { return u.id == id; });
 }
 
 std::vector<AdNetwork::Unit> AdNetwork::Units() {
-    return S().units;
+    return Net().units;
 }
 
 bool AdNetwork::fullScreenShowing() {
-    return S().fullScreen;
+    return Net().fullScreen;
 }
 
 void AdNetwork::SetFullScreenShowing(bool on) {
-    S().fullScreen = on;
+    Net().fullScreen = on;
 }
 
 int AdNetwork::callCount() {
-    return S().calls;
+    return Net().calls;
 }
 
 void AdNetwork::CountCall() {
-    ++S().calls;
+    ++Net().calls;
 }
 
 int AdNetwork::NextCreative() {
-    return S().creative++;
+    return Net().creative++;
 }
 
 }  // namespace svc

@@ -11,25 +11,26 @@
 namespace svc {
 namespace {
 
-struct State {
+struct AnalyticsState {
     std::unique_ptr<eng::EventTable> table = std::make_unique<eng::EventTable>();
     std::string openedFor;  // the settings file the table was opened beside
     bool failed = false;
     std::vector<eng::StoredEvent> recorded;
 };
 
-State& S() {
-    static State s;
+AnalyticsState& Tracker() {
+    static AnalyticsState s;
     return s;
 }
 
 void OpenBesideStore() {
     eng::SettingsStore* store = eng::PlayerPrefs::installed();
     if (!store || !store->persistent() || store->readOnly()) return;
-    if (S().openedFor == store->path() && (S().table->isOpen() || S().failed)) return;
-    S().openedFor = store->path();
+    if (Tracker().openedFor == store->path() && (Tracker().table->isOpen() || Tracker().failed))
+        return;
+    Tracker().openedFor = store->path();
     std::filesystem::path dir = std::filesystem::path(store->path()).parent_path();
-    S().failed = !S().table->Open((dir / eng::EventTable::kFileName).string());
+    Tracker().failed = !Tracker().table->Open((dir / eng::EventTable::kFileName).string());
 }
 
 }  // namespace
@@ -37,24 +38,24 @@ void OpenBesideStore() {
 void Analytics::LogEvent(const std::string& name, const std::string& parameter,
                          const std::string& value) {
     int64_t now = eng::EventTable::NowMillis();
-    S().recorded.push_back({0, now, name, parameter, value});
+    Tracker().recorded.push_back({0, now, name, parameter, value});
     OpenBesideStore();
-    if (S().table->isOpen()) S().table->Append(name, parameter, value, now);
+    if (Tracker().table->isOpen()) Tracker().table->Append(name, parameter, value, now);
 }
 
 const std::vector<eng::StoredEvent>& Analytics::recorded() {
-    return S().recorded;
+    return Tracker().recorded;
 }
 
 std::string Analytics::path() {
-    return S().table->isOpen() ? S().table->path() : std::string();
+    return Tracker().table->isOpen() ? Tracker().table->path() : std::string();
 }
 
 void Analytics::Reset() {
-    S().table = std::make_unique<eng::EventTable>();
-    S().openedFor.clear();
-    S().failed = false;
-    S().recorded.clear();
+    Tracker().table = std::make_unique<eng::EventTable>();
+    Tracker().openedFor.clear();
+    Tracker().failed = false;
+    Tracker().recorded.clear();
 }
 
 }  // namespace svc

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "tests/common/GameExecutable.h"
+
 namespace trayek::testing {
 namespace fs = std::filesystem;
 
@@ -57,9 +59,7 @@ GameRun Finish(Child c, GameRun run) {
 }  // namespace
 
 fs::path GameProcess::Executable() {
-    if (const char* env = std::getenv("TRAYEK_EXECUTABLE"); env && *env) return env;
-    std::error_code ec;
-    return fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "app" / "trayek";
+    return GameExecutable();
 }
 
 fs::path GameProcess::Content() {

@@ -174,10 +174,6 @@ struct QueryOverlap : btCollisionWorld::ContactResultCallback {
     std::vector<Collider*> found;
 };
 
-bool Usable(const Vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 RaycastHit MakeHit(ColliderRecord* rec, const Vec3& point, const btVector3& normal, float distance,
                    int tri) {
     RaycastHit h;
@@ -208,7 +204,8 @@ bool PhysicsWorld::RayClosest(const btVector3& from, const btVector3& to, int la
 bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit,
                            float maxDistance, int layerMask, bool hitTriggers) {
     float len = glm::length(direction);
-    if (!Usable(origin) || !Usable(direction) || len < 1e-12f || !(maxDistance > 0.0f))
+    if (!math::IsFinite(origin) || !math::IsFinite(direction) || len < 1e-12f ||
+        !(maxDistance > 0.0f))
         return false;
     SyncStructure();
     Vec3 dir = direction / len;
@@ -236,7 +233,9 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3&
                                                  bool hitTriggers) {
     std::vector<RaycastHit> out;
     float len = glm::length(direction);
-    if (!Usable(origin) || !Usable(direction) || len < 1e-12f || !(maxDistance > 0.0f)) return out;
+    if (!math::IsFinite(origin) || !math::IsFinite(direction) || len < 1e-12f ||
+        !(maxDistance > 0.0f))
+        return out;
     SyncStructure();
     Vec3 dir = direction / len;
     float reach = std::min(maxDistance, kLongestRay);
@@ -255,8 +254,8 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3&
 bool PhysicsWorld::SphereCast(const Vec3& origin, float radius, const Vec3& direction,
                               RaycastHit& hit, float maxDistance, int layerMask, bool hitTriggers) {
     float len = glm::length(direction);
-    if (!Usable(origin) || !Usable(direction) || len < 1e-12f || !(maxDistance > 0.0f) ||
-        !(radius > 0.0f))
+    if (!math::IsFinite(origin) || !math::IsFinite(direction) || len < 1e-12f ||
+        !(maxDistance > 0.0f) || !(radius > 0.0f))
         return false;
     SyncStructure();
     Vec3 dir = direction / len;
@@ -273,7 +272,7 @@ bool PhysicsWorld::SphereCast(const Vec3& origin, float radius, const Vec3& dire
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float radius, int layerMask,
                                                    bool hitTriggers) {
-    if (!Usable(center) || !(radius > 0.0f)) return {};
+    if (!math::IsFinite(center) || !(radius > 0.0f)) return {};
     SyncStructure();
     btSphereShape sphere(radius);
     btCollisionObject probe;

@@ -23,10 +23,6 @@ namespace {
 
 constexpr float kMinExtent = 1e-3f;
 
-bool Finite(const Vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 float Positive(float v, const Collider& c, const char* what) {
     if (std::isfinite(v) && v >= kMinExtent) return v;
     Log::Error(fmt::format("{} on '{}': {} must be a positive number (got {}); using {}",
@@ -36,7 +32,7 @@ float Positive(float v, const Collider& c, const char* what) {
 
 bool BuildBox(ColliderRecord& r, const BoxCollider& c, const Vec3& scale) {
     Vec3 half = glm::abs(c.size * scale) * 0.5f;
-    if (!Finite(c.size) || c.size.x <= 0 || c.size.y <= 0 || c.size.z <= 0)
+    if (!math::IsFinite(c.size) || c.size.x <= 0 || c.size.y <= 0 || c.size.z <= 0)
         Log::Error(fmt::format("BoxCollider on '{}': size ({}, {}, {}) must be positive",
                                c.gameObject().name(), c.size.x, c.size.y, c.size.z));
     half = glm::max(half, Vec3(kMinExtent));
@@ -44,7 +40,7 @@ bool BuildBox(ColliderRecord& r, const BoxCollider& c, const Vec3& scale) {
     // Bullet keeps a collision margin inside the box; keep it small against the box size.
     box->setMargin(std::min(0.04f, std::min({half.x, half.y, half.z}) * 0.2f));
     r.shape = std::move(box);
-    r.shapeOffset = bt::Offset(Finite(c.center) ? c.center * scale : Vec3(0.0f));
+    r.shapeOffset = bt::Offset(math::IsFinite(c.center) ? c.center * scale : Vec3(0.0f));
     r.volume = 8.0f * half.x * half.y * half.z;
     return true;
 }
@@ -54,7 +50,7 @@ bool BuildSphere(ColliderRecord& r, const SphereCollider& c, const Vec3& scale) 
     float radius = Positive(c.radius, c, "radius") * std::max({s.x, s.y, s.z});
     radius = std::max(radius, kMinExtent);
     r.shape = std::make_unique<btSphereShape>(radius);
-    r.shapeOffset = bt::Offset(Finite(c.center) ? c.center * scale : Vec3(0.0f));
+    r.shapeOffset = bt::Offset(math::IsFinite(c.center) ? c.center * scale : Vec3(0.0f));
     r.volume = 4.18879f * radius * radius * radius;
     return true;
 }
@@ -80,7 +76,7 @@ bool BuildCapsule(ColliderRecord& r, const CapsuleCollider& c, const Vec3& scale
         r.shape = std::make_unique<btCapsuleShape>(radius, cylinder);
     else
         r.shape = std::make_unique<btCapsuleShapeZ>(radius, cylinder);
-    r.shapeOffset = bt::Offset(Finite(c.center) ? c.center * scale : Vec3(0.0f));
+    r.shapeOffset = bt::Offset(math::IsFinite(c.center) ? c.center * scale : Vec3(0.0f));
     r.volume = 3.14159f * radius * radius * (cylinder + 1.33333f * radius);
     return true;
 }
@@ -94,7 +90,7 @@ bool BuildMesh(ColliderRecord& r, const MeshCollider& c, const Vec3& scale, bool
         return false;
     }
     for (const Vec3& v : verts)
-        if (!Finite(v)) {
+        if (!math::IsFinite(v)) {
             Log::Error(fmt::format("MeshCollider on '{}': a vertex is not a finite number", name));
             return false;
         }
@@ -159,7 +155,7 @@ bool BuildTerrain(ColliderRecord& r, const TerrainCollider& c, const Vec3& scale
                                h.size(), nx, nz));
         return false;
     }
-    if (!Finite(size) || size.x <= 0 || size.z <= 0) {
+    if (!math::IsFinite(size) || size.x <= 0 || size.z <= 0) {
         Log::Error(fmt::format("TerrainCollider on '{}': size ({}, {}, {}) must be positive", name,
                                size.x, size.y, size.z));
         return false;

@@ -18,6 +18,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/detail/IntentLog.h"
+#include "engine/store/detail/SqlStatement.h"
 
 namespace eng {
 namespace {
@@ -61,24 +62,13 @@ Problem Failure(sqlite3* db, int rc) {
     return {FaultOf(rc), db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc)};
 }
 
-std::string Text(sqlite3_stmt* s, int column) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
-    return text != nullptr ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(s, column)))
-                           : std::string();
-}
-
-struct Statement {
-    sqlite3_stmt* s = nullptr;
-    ~Statement() { sqlite3_finalize(s); }
-};
-
 // Runs `sql` and hands every result row to `onRow`.
 template <class F>
 Problem Each(sqlite3* db, const char* sql, F&& onRow) {
-    Statement st;
-    int rc = sqlite3_prepare_v2(db, sql, -1, &st.s, nullptr);
+    SqlStatement st(db, sql);
+    int rc = st.result();
     if (rc != SQLITE_OK) return Failure(db, rc);
-    while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) onRow(st.s);
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) onRow(st.get());
     if (rc != SQLITE_DONE) return Failure(db, rc);
     return {};
 }
@@ -96,7 +86,7 @@ Problem CheckIntegrity(sqlite3* db) {
     std::string first;
     int lines = 0;
     Problem p = Each(db, "PRAGMA quick_check", [&](sqlite3_stmt* s) {
-        if (lines++ == 0) first = Text(s, 0);
+        if (lines++ == 0) first = ColumnText(s, 0);
     });
     if (p) return p;
     if (lines != 1 || first != "ok") return {Fault::Content, "damaged: " + first};
@@ -118,10 +108,10 @@ Problem CheckSchema(sqlite3* db, bool& fresh) {
         p = Each(db,
                  "SELECT type || ' ' || name FROM sqlite_schema "
                  "WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name",
-                 [&](sqlite3_stmt* s) { objects.push_back(Text(s, 0)); });
+                 [&](sqlite3_stmt* s) { objects.push_back(ColumnText(s, 0)); });
     if (!p)
         p = Each(db, "PRAGMA table_info(settings)",
-                 [&](sqlite3_stmt* s) { columns.push_back(Text(s, 1)); });
+                 [&](sqlite3_stmt* s) { columns.push_back(ColumnText(s, 1)); });
     if (p) return p;
 
     fresh = objects.empty() && appId == 0 && version == 0;
@@ -145,7 +135,7 @@ Problem CheckSchema(sqlite3* db, bool& fresh) {
 // Rows that do not hold a value of their kind are left in the file and reported one by one.
 Problem ReadRows(sqlite3* db, const std::string& path, std::vector<SettingsFile::Row>& rows) {
     return Each(db, "SELECT key, kind, value FROM settings", [&](sqlite3_stmt* s) {
-        std::string key = Text(s, 0);
+        std::string key = ColumnText(s, 0);
         const int kind = sqlite3_column_int(s, 1);
         const int type = sqlite3_column_type(s, 2);
         if (kind == 0 && type == SQLITE_INTEGER) {
@@ -162,7 +152,7 @@ Problem ReadRows(sqlite3* db, const std::string& path, std::vector<SettingsFile:
             rows.emplace_back(std::move(key), std::numeric_limits<float>::quiet_NaN());
             return;
         } else if (kind == 2 && type == SQLITE_TEXT) {
-            rows.emplace_back(std::move(key), Text(s, 2));
+            rows.emplace_back(std::move(key), ColumnText(s, 2));
             return;
         }
         Log::Error(fmt::format(
@@ -199,7 +189,8 @@ Attempt TryOpen(const std::string& path, std::vector<SettingsFile::Row>& rows) {
     // WAL with synchronous=NORMAL: a commit is in the WAL file when the call returns, so it
     // survives the process being killed; only a power cut may lose the last writes.
     std::string mode;
-    Problem p = Each(db, "PRAGMA journal_mode = WAL", [&](sqlite3_stmt* s) { mode = Text(s, 0); });
+    Problem p =
+        Each(db, "PRAGMA journal_mode = WAL", [&](sqlite3_stmt* s) { mode = ColumnText(s, 0); });
     if (p) return fail(p);
     if (mode != "wal")
         return fail({Fault::Access, "cannot use a write-ahead journal (mode " + mode + ")"});

@@ -26,15 +26,15 @@
 namespace trayek::testing {
 namespace {
 
-constexpr int kTile = 3;
+constexpr int kRailwayTile = 3;
 constexpr float kTrainHalfLength = 47.0f;
 
 class RailwayCrossingContentTest : public DrivingContentTest {
   protected:
     bool Start() {
-        if (!StartTrip(kTile, kTile + 1)) return false;
+        if (!StartTrip(kRailwayTile, kRailwayTile + 1)) return false;
         Step(30);  // the origin's tile loads beside "Play"
-        if (!LoadTile(kTile)) return false;
+        if (!LoadTile(kRailwayTile)) return false;
         train = engine().FindObject("Kereta");
         root = engine().FindObject("Perlintasan");
         if (!train || !root) return false;

@@ -25,7 +25,7 @@
 namespace trayek::testing {
 namespace {
 
-void RegisterTypes() {
+void RegisterDrivingTypes() {
     eng::RegisterEngineTypes();
     pkg::RegisterVehicleTypes();
     pkg::RegisterCarMotorTypes();
@@ -36,7 +36,7 @@ void RegisterTypes() {
 }  // namespace
 
 bool BuildContentInto(const std::filesystem::path& dir) {
-    RegisterTypes();
+    RegisterDrivingTypes();
     eng::EngineConfig config;
     config.contentDir = dir.string();
     eng::Engine builder(config);

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/common/GameExecutable.h"
 #include "tests/game/play/PlayFixture.h"
 
 namespace trayek::testing {
@@ -22,18 +23,10 @@ fs::path SourceDir() {
     return TRAYEK_SOURCE_ROOT;
 }
 
-// The game executable of this build: named by the environment, or beside the tests in the build.
-fs::path Executable() {
-    if (const char* env = std::getenv("TRAYEK_EXECUTABLE"); env && *env) return env;
-    std::error_code ec;
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::path() : self.parent_path().parent_path() / "app" / "trayek";
-}
-
 class DemoDriveTest : public PlaySceneTest {};
 
 TEST_F(DemoDriveTest, TheScriptedDriveReachesTheStopBoardsThePassengersAndFinishes) {
-    const fs::path exe = Executable();
+    const fs::path exe = GameExecutable();
     ASSERT_TRUE(fs::exists(exe)) << exe << " is missing: build the trayek target";
     const fs::path script = SourceDir() / "scripts" / "demo_drive.txt";
     ASSERT_TRUE(fs::exists(script)) << script;

@@ -11,19 +11,13 @@
 #include <fstream>
 #include <string>
 
+#include "tests/common/GameExecutable.h"
 #include "tests/game/play/PlayFixture.h"
 
 namespace trayek::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path Executable() {
-    if (const char* env = std::getenv("TRAYEK_EXECUTABLE"); env && *env) return env;
-    std::error_code ec;
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::path() : self.parent_path().parent_path() / "app" / "trayek";
-}
 
 std::string RunCommand(const std::string& command, int& status) {
     FILE* pipe = popen((command + " 2>&1").c_str(), "r");
@@ -38,7 +32,7 @@ std::string RunCommand(const std::string& command, int& status) {
 class FinishTripTest : public PlaySceneTest {};
 
 TEST_F(FinishTripTest, FromTheMenuToTheFinishAndBackPaysTheFareOnce) {
-    const fs::path exe = Executable();
+    const fs::path exe = GameExecutable();
     ASSERT_TRUE(fs::exists(exe)) << exe;
     ASSERT_FALSE(BuiltContent().empty());
     const fs::path script = data / "finish.txt";

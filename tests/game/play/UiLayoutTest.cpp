@@ -54,7 +54,7 @@ bool Inside(const eng::Transform& t, const eng::GameObject* ancestor) {
     return false;
 }
 
-std::string PathOf(const eng::GameObject* o) {
+std::string ScenePathOf(const eng::GameObject* o) {
     std::string path = o->name();
     for (const eng::Transform* p = o->transform().parent(); p; p = p->parent())
         path = p->gameObject().name() + "/" + path;
@@ -88,10 +88,10 @@ class UiLayoutTest : public PlaySceneTest {
         return boxes;
     }
     void ExpectOnScreen(const Box& b) {
-        EXPECT_GE(b.left, -0.5f) << PathOf(b.object) << " off the left, " << where;
-        EXPECT_GE(b.bottom, -0.5f) << PathOf(b.object) << " off the bottom, " << where;
-        EXPECT_LE(b.right, width + 0.5f) << PathOf(b.object) << " off the right, " << where;
-        EXPECT_LE(b.top, height + 0.5f) << PathOf(b.object) << " off the top, " << where;
+        EXPECT_GE(b.left, -0.5f) << ScenePathOf(b.object) << " off the left, " << where;
+        EXPECT_GE(b.bottom, -0.5f) << ScenePathOf(b.object) << " off the bottom, " << where;
+        EXPECT_LE(b.right, width + 0.5f) << ScenePathOf(b.object) << " off the right, " << where;
+        EXPECT_LE(b.top, height + 0.5f) << ScenePathOf(b.object) << " off the top, " << where;
     }
     // Each control whole on the screen and none over another.
     void ExpectApart(const std::vector<Box>& boxes) {
@@ -103,8 +103,8 @@ class UiLayoutTest : public PlaySceneTest {
                 if (Inside(a.object->transform(), b.object) ||
                     Inside(b.object->transform(), a.object))
                     continue;  // a control made of parts
-                EXPECT_FALSE(Overlap(a, b))
-                    << PathOf(a.object) << " and " << PathOf(b.object) << " overlap, " << where;
+                EXPECT_FALSE(Overlap(a, b)) << ScenePathOf(a.object) << " and "
+                                            << ScenePathOf(b.object) << " overlap, " << where;
             }
         }
     }
@@ -149,7 +149,7 @@ TEST_F(UiLayoutTest, TheHudItsDialogsAndThePausePagesFitEveryScreenAtEverySize) 
                 const Box title = BoxOf(At(dialog + "/Judul"));
                 for (const Box& b : controls)
                     EXPECT_FALSE(Overlap(b, title))
-                        << PathOf(b.object) << " covers the title, " << where;
+                        << ScenePathOf(b.object) << " covers the title, " << where;
                 Open(dialog, false);
             }
             // The finish dialog's fare sits beside its caption, not under it.

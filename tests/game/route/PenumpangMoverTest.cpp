@@ -21,7 +21,7 @@
 namespace trayek::testing {
 namespace {
 
-std::shared_ptr<eng::AnimationClip> Clip(const std::string& name, float length, bool loop) {
+std::shared_ptr<eng::AnimationClip> BodyClip(const std::string& name, float length, bool loop) {
     auto clip = std::make_shared<eng::AnimationClip>(name, length, loop);
     clip->AddTrack("Badan").AddPosition(0.0f, eng::Vec3(0.0f)).AddPosition(length, eng::Vec3(0.0f));
     return clip;
@@ -62,10 +62,11 @@ class PenumpangMoverTest : public ::testing::Test {
         eng::GameObject* body = world.Create("Badan");
         body->transform().SetParent(&p->transform(), false);
         anim = p->AddComponent<eng::Animator>();
-        anim->states = {eng::AnimatorState{"idle", Clip("idle", 2.0f, true)},
-                        eng::AnimatorState{"walk", Clip("walk", 1.0f, true)},
-                        eng::AnimatorState{"sit", Clip("sit", 1.0f, false), 1.0f, "idle", 0.2f},
-                        eng::AnimatorState{"run", Clip("run", 0.5f, false), 1.0f, "idle", 0.1f}};
+        anim->states = {
+            eng::AnimatorState{"idle", BodyClip("idle", 2.0f, true)},
+            eng::AnimatorState{"walk", BodyClip("walk", 1.0f, true)},
+            eng::AnimatorState{"sit", BodyClip("sit", 1.0f, false), 1.0f, "idle", 0.2f},
+            eng::AnimatorState{"run", BodyClip("run", 0.5f, false), 1.0f, "idle", 0.1f}};
         source = p->AddComponent<eng::AudioSource>();
         source->playOnAwake = false;
         follower = p->AddComponent<pkg::WaypointMover>();
