@@ -5,9 +5,12 @@
 # libFuzzer target from its committed corpus. TRAYEK_QUICK=1 stops after the first suite.
 #
 # The whole run has to fit a 2-core machine in well under 90 minutes, so each phase prints its
-# wall and CPU time. Both builds keep line tables only (-g1: reports and backtraces still name
-# function, file and line); the sanitizer build leaves out the benchmarks (they time things and
-# test nothing) and reuses one precompiled header of the heavy library headers. The sanitizer suite
+# wall and CPU time. The warnings build compiles its sources in unity batches of 16 (the ci preset:
+# each batch parses the engine's and the libraries' headers once; it halved the build's CPU time),
+# so a file-local helper must have a name of its own within its library. Both builds keep line
+# tables only (-g1: reports and backtraces still name function, file and line); the sanitizer build
+# leaves out the benchmarks (they time things and test nothing) and reuses one precompiled header
+# of the heavy library headers. The sanitizer suite
 # runs the end-to-end label's representative trips (the named trips, the record and replay, and
 # the whole road both ways: city 1 to 8 and 8 to 1); all 56 city pairs run in the first suite.
 set -euo pipefail
