@@ -5,14 +5,22 @@
 # libFuzzer target from its committed corpus. TRAYEK_QUICK=1 stops after the first suite.
 #
 # The whole run has to fit a 2-core machine in well under 90 minutes, so each phase prints its
-# wall and CPU time. The warnings build compiles its sources in unity batches of 16 (the ci preset:
-# each batch parses the engine's and the libraries' headers once; it halved the build's CPU time),
-# so a file-local helper must have a name of its own within its library. Both builds keep line
-# tables only (-g1: reports and backtraces still name function, file and line); the sanitizer build
-# leaves out the benchmarks (they time things and test nothing) and reuses one precompiled header
-# of the heavy library headers. The sanitizer suite
-# runs the end-to-end label's representative trips (the named trips, the record and replay, and
-# the whole road both ways: city 1 to 8 and 8 to 1); all 56 city pairs run in the first suite.
+# wall and CPU time. Both builds (and the fuzz build) compile their sources in unity batches of 16
+# (the ci and asan presets: each batch parses the engine's and the libraries' headers once; it
+# halved the warnings build's CPU time), so a file-local helper must have a name of its own within
+# its library. Both keep line tables only (-g1: reports and backtraces still name function, file
+# and line); the sanitizer build leaves out the benchmarks (they time things and test nothing) and
+# reuses one precompiled header of the heavy library headers.
+#
+# The sanitizer suite runs every test that reaches code the first suite reaches, and leaves to
+# the first suite only the cases that repeat that code at length (the asan test preset's filter):
+# of the end-to-end trips it runs the named ones, the record and replay, and the whole road both
+# ways (city 1 to 8 and 8 to 1), not all 56 city pairs; the five-minute traffic soak stays out
+# (the minute of right-hand traffic drives the same spawning, lanes, lights and pools), as do the
+# railway crossing's full shuttle cycle (the bus waiting at the closed barrier sees the train close
+# the crossing, pass and open it) and the ferry's westward crossing (the eastward one runs the same
+# boarding, voyage and doors). Under the sanitizers those three took 385, 307 and 100 s of the
+# suite's 3,790 test-seconds (docs/ARCHITECTURE.md, "Continuous integration").
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # One compile job more than cores keeps them busy while another job links or writes.
