@@ -16,7 +16,10 @@ targets=("$@")
 build=build/fuzz
 jobs=${FUZZ_BUILD_JOBS:-$(nproc)}
 
+# Unity batches of 16 sources, as the ci and asan presets build: most of a source's compile is the
+# headers it parses.
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
   -DTRAYEK_FUZZ=ON -DTRAYEK_TESTS=OFF -DTRAYEK_BENCH=OFF ${FUZZ_CMAKE_ARGS:-} >/dev/null
