@@ -37,6 +37,10 @@ constexpr float kStopApproach = 70.0f;  // metres ahead where a stop's sign slow
 constexpr float kStopCrawl = 2.5f;      // m/s it rolls into a stop
 constexpr float kFinishCrawl = 5.0f;    // m/s it rolls through the finish gate
 constexpr float kLookAheadLength = 120.0f;
+constexpr float kSideLook = 40.0f;       // metres it looks to either side before a turn on the spot
+constexpr float kSideMargin = 3.0f;      // metres one side must be more open to be chosen
+constexpr float kStuckSeconds = 4.0f;    // standing this long while it wants to go: stuck
+constexpr float kBackOffSeconds = 3.0f;  // and then backing off this long at most
 
 float StoppingSpeed(float distance, float decel) {
     return std::sqrt(2.0f * decel * std::max(0.0f, distance));
@@ -59,6 +63,8 @@ const char* Autopilot::StateName() const {
         case State::TurningForward:
         case State::TurningBack:
             return "turning";
+        case State::BackingOff:
+            return "backing off";
         case State::StoppingAtStop:
             return "stopping at a stop";
         case State::Boarding:
@@ -250,6 +256,9 @@ void Autopilot::Update() {
         case State::TurningBack:
             Turn(dt);
             return;
+        case State::BackingOff:
+            BackOff();
+            return;
         case State::OnFerry:
             // The ferry carries the bus as its child until it lands and lets it go.
             HoldStill();
@@ -416,6 +425,38 @@ eng::Vec3 Autopilot::RouteDirection() const {
     return eng::Vec3(0.0f);
 }
 
+float Autopilot::SideRoom(float sign) const {
+    eng::GameObject* bus = bus_.get();
+    const eng::Transform& t = bus->transform();
+    const eng::Rigidbody* own = bus->GetComponent<eng::Rigidbody>();
+    const eng::Vec3 dir = t.right() * sign;
+    float room = kSideLook;
+    for (float height : {0.6f, 1.2f})
+        for (float along : {-0.7f, 0.0f, 0.7f}) {
+            const eng::Vec3 origin = t.position() + eng::Vec3(0.0f, height, 0.0f) +
+                                     t.forward() * (along * busHalfLength);
+            const auto hits = eng::Physics::RaycastAll(origin, dir, kSideLook,
+                                                       eng::Physics::kDefaultRaycastLayers,
+                                                       eng::QueryTriggerInteraction::Ignore);
+            for (const eng::RaycastHit& hit : hits) {
+                if (!hit.collider || (own && hit.rigidbody() == own)) continue;
+                if (hit.collider->gameObject().transform().IsChildOf(t)) continue;
+                room = std::min(room, hit.distance);
+            }
+        }
+    return room;
+}
+
+float Autopilot::TurnSide() const {
+    // Across the road: to the right where traffic keeps left, to the left where it keeps right;
+    // that is where the road is at a kerb. Where one side is plainly more open (the bus stands on
+    // a terminal's apron beside the road, or the far side is built up) the bus swings out there.
+    const float across = gm_->lajurTraffic == LajurTraffic::LajurKanan ? -1.0f : 1.0f;
+    const float right = SideRoom(1.0f), left = SideRoom(-1.0f);
+    if (std::abs(right - left) < kSideMargin) return across;
+    return right > left ? 1.0f : -1.0f;
+}
+
 float Autopilot::Room(float sign) const {
     eng::GameObject* bus = bus_.get();
     const eng::Transform& t = bus->transform();
@@ -443,8 +484,6 @@ void Autopilot::Turn(float dt) {
     eng::GameObject* bus = bus_.get();
     const eng::Vec3 fwd = bus->transform().forward();
     const eng::Vec3 want = RouteDirection();
-    // Across the road: to the right where traffic keeps left, to the left where it keeps right.
-    const float across = gm_->lajurTraffic == LajurTraffic::LajurKanan ? -1.0f : 1.0f;
     if (glm::dot(eng::Vec3(fwd.x, 0.0f, fwd.z), want) > 0.85f || turnLegs_ > 24) {
         if (reverseGear_) SelectGear(false);
         state = State::Driving;
@@ -471,7 +510,27 @@ void Autopilot::Turn(float dt) {
     float accel = v < crawl ? 0.35f : 0.0f;
     const float brake = v > crawl + 1.0f ? 0.3f : 0.0f;
     if (!forward) accel = -accel;
-    GiveAmounts(accel, forward ? across : -across, brake, 0.0f);
+    GiveAmounts(accel, forward ? turnSide_ : -turnSide_, brake, 0.0f);
+}
+
+void Autopilot::BackOff() {
+    // A few metres back with the wheels turned the other way, then on again.
+    const bool done = stateTime_ > kBackOffSeconds || Room(-1.0f) < turnClearance;
+    if (done && stateTime_ > 0.5f) {
+        if (std::abs(speed) > kStillSpeed) {
+            HoldStill();
+            return;
+        }
+        SelectGear(false);
+        state = State::Driving;
+        stateTime_ = 0.0f;
+        stuckTime_ = 0.0f;
+        return;
+    }
+    const float v = -speed;
+    const float accel = v < 2.0f ? -0.35f : 0.0f;
+    const float brake = v > 3.0f ? 0.3f : 0.0f;
+    GiveAmounts(accel, backSteer_, brake, 0.0f);
 }
 
 void Autopilot::Drive(float dt) {
@@ -499,6 +558,7 @@ void Autopilot::Drive(float dt) {
         eng::Log::Info("Autopilot: the route starts behind the bus; turning round");
         ++turns;
         turnLegs_ = 0;
+        turnSide_ = TurnSide();
         state = State::TurningForward;
         stateTime_ = 0.0f;
         return;
@@ -534,7 +594,23 @@ void Autopilot::Drive(float dt) {
         const float along = glm::dot(to, stopHeading_);
         aim = stopHalt_ + stopHeading_ * std::max(0.0f, lookAhead - std::max(0.0f, along));
     }
-    Arrive(wanted, SteerToward(aim));
+    const float steer = SteerToward(aim);
+    // Wanting to go and standing: the bus pushes against something its look ahead does not
+    // take for traffic (a wall, a kerb, a building's corner after a turn).
+    if (wanted > 1.0f && std::abs(speed) < kStillSpeed)
+        stuckTime_ += dt;
+    else
+        stuckTime_ = 0.0f;
+    if (stuckTime_ > kStuckSeconds && Room(-1.0f) > turnClearance) {
+        eng::Log::Info("Autopilot: stuck against something; backing off");
+        backSteer_ = steer > 0.0f ? -1.0f : 1.0f;
+        SelectGear(true);
+        state = State::BackingOff;
+        stateTime_ = 0.0f;
+        stuckTime_ = 0.0f;
+        return;
+    }
+    Arrive(wanted, steer);
 }
 
 void Autopilot::Arrive(float wanted, float steer) {

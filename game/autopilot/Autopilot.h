@@ -33,6 +33,7 @@ class Autopilot : public eng::Component {
         Driving,
         TurningForward,  // a turn on the spot: the forward leg, full lock across the road
         TurningBack,     // and the reverse leg, full lock the other way
+        BackingOff,      // pushing against something it cannot drive through: back off, steer out
         StoppingAtStop,
         Boarding,
         StoppingAtFerry,
@@ -99,7 +100,12 @@ class Autopilot : public eng::Component {
     eng::Vec3 RouteDirection() const;
     /// Free room before the bumper, metres, forward (`sign` 1) or backward (-1).
     float Room(float sign) const;
+    /// Free room beside the bus, metres, to its right (`sign` 1) or left (-1).
+    float SideRoom(float sign) const;
+    /// Which way a turn on the spot first steers, forward: 1 right, -1 left.
+    float TurnSide() const;
     void Turn(float dt);
+    void BackOff();
     void SelectGear(bool reverse);
 
     GameManager* gm_ = nullptr;
@@ -113,6 +119,9 @@ class Autopilot : public eng::Component {
     bool reverseGear_ = false;
     int turnLegs_ = 0;
     float turnStartYaw_ = 0.0f;
+    float turnSide_ = 1.0f;
+    float stuckTime_ = 0.0f;  // seconds it has wanted to move and stood
+    float backSteer_ = 0.0f;  // the steer it backs off with: against the way it was pushing
     std::vector<eng::Vec3> route_;
     bool haveStop_ = false;  // a stop ahead to pull in at: where the bus halts, facing which way
     eng::Vec3 stopHalt_{0.0f};
