@@ -9,7 +9,9 @@ include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/cmake/web/include)
 add_compile_options(-fexceptions -mtail-call)
 # Every program with the renderer in it (the page, the game and its tests under node) links
 # WebGL 2's functions.
-add_link_options(-fexceptions -mtail-call -sALLOW_MEMORY_GROWTH=1 -sMIN_WEBGL_VERSION=2
+# Tests and tools link at -O1: binaryen's whole-program passes at -Os took most of each of their
+# links; their code is compiled for size all the same. The page's own link asks for -Oz.
+add_link_options(-O1 -fexceptions -mtail-call -sALLOW_MEMORY_GROWTH=1 -sMIN_WEBGL_VERSION=2
                  -sMAX_WEBGL_VERSION=2)
 
 find_program(TRAYEK_NODE node REQUIRED)
@@ -18,7 +20,8 @@ find_program(TRAYEK_NODE node REQUIRED)
 # Debian's own node (18) runs wasm tail calls (-mtail-call) only behind a flag; node 20 accepts it.
 set(TRAYEK_NODE_RUN ${TRAYEK_NODE} --no-experimental-fetch --experimental-wasm-return_call
                     --stack-size=8192)
-set(TRAYEK_HOST_LINK_OPTIONS -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+set(TRAYEK_HOST_LINK_OPTIONS -sNODERAWFS=1 -sEXIT_RUNTIME=1
+                              "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/cmake/web/node_host.js")
 
 add_library(trayek_openal INTERFACE)
 target_link_libraries(trayek_openal INTERFACE -lopenal)

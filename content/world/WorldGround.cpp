@@ -14,6 +14,14 @@
 namespace trayek::content {
 namespace {
 
+// A browser build without threads would wait forever on a thread of its own: there the tiles are
+// built in turn when their results are asked for, to the same ground.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr std::launch kTileLaunch = std::launch::deferred;
+#else
+constexpr std::launch kTileLaunch = std::launch::async;
+#endif
+
 // 1 within `flat`, 0 beyond flat + blend, smooth between.
 float Falloff(float d, float flat, float blend) {
     if (d <= flat) return 1.0f;
@@ -60,7 +68,7 @@ WorldGround::WorldGround(const RoadLayout& layout, int workers) : layout_(layout
     workers = std::min(workers, tiles);
     std::vector<std::future<void>> running;
     for (int w = 0; w < workers; ++w)
-        running.push_back(std::async(std::launch::async, [this, w, workers, tiles] {
+        running.push_back(std::async(kTileLaunch, [this, w, workers, tiles] {
             for (int t = w; t < tiles; t += workers) BuildTile(t + 1);
         }));
     for (auto& r : running) r.get();

@@ -3,6 +3,10 @@
 
 #include <sys/resource.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/heap.h>
+#endif
+
 #include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
@@ -55,9 +59,14 @@ double FrameStats::meanTriangles() const {
 }
 
 int64_t FrameStats::PeakResidentBytes() {
+#ifdef __EMSCRIPTEN__
+    // A page's memory only ever grows, so its size now is its peak.
+    return static_cast<int64_t>(emscripten_get_heap_size());
+#else
     rusage usage{};
     if (getrusage(RUSAGE_SELF, &usage) != 0) return 0;
     return static_cast<int64_t>(usage.ru_maxrss) * 1024;  // Linux reports kilobytes
+#endif
 }
 
 std::string FrameStats::Report() const {

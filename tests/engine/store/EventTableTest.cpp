@@ -4,13 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 
 #include "engine/core/Log.h"
 #include "tests/common/HeadlessWorld.h"
+#include "tests/common/TempDir.h"
 
 namespace eng {
 namespace {
@@ -19,13 +18,9 @@ namespace fs = std::filesystem;
 
 class EventTableTest : public ::testing::Test {
   protected:
-    EventTableTest()
-        : dir(fs::temp_directory_path() / ("trayek-events-" + std::to_string(::getpid()))) {
-        fs::create_directories(dir);
-    }
-    ~EventTableTest() override { fs::remove_all(dir); }
+    // A folder of each test's own: the process id is the same for every test under node.
     std::string Path() const { return (dir / EventTable::kFileName).string(); }
-    fs::path dir;
+    testing::TempDir dir{"events"};
     ScopedLogCapture log;
 };
 
