@@ -97,6 +97,12 @@ void AppServices::SetLauncher(Launcher launcher) {
 }
 
 bool AppServices::Spawn(const std::vector<std::string>& argv) {
+#if defined(__EMSCRIPTEN__)
+    // A page has no programs to start (its C library has no process calls at all).
+    Log::Warning(
+        fmt::format("OpenUrl: cannot start {}: a browser page starts no programs", argv[0]));
+    return false;
+#else
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -114,6 +120,7 @@ bool AppServices::Spawn(const std::vector<std::string>& argv) {
     }
     children_.push_back(pid);
     return true;
+#endif
 }
 
 void AppServices::ReapChildren() {
