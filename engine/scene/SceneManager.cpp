@@ -10,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/OutsideFile.h"
+#include "engine/scene/RemoteContent.h"
 #include "engine/scene/SceneDocument.h"
 #include "engine/scene/SceneReader.h"
 #include "engine/scene/Template.h"
@@ -60,6 +61,7 @@ struct SceneManager::Request {
     std::shared_ptr<WorkerResult> worker;
     std::future<void> running;
     std::shared_ptr<const SceneDocument> doc;
+    bool fetching = false;  // its files are still on their way
     std::string error;
     bool ready = false;
     int64_t readyFrame = -1;
@@ -72,12 +74,26 @@ SceneManager::SceneManager(Engine& engine) : engine_(engine) {
         std::error_code ec;
         std::string folder = content + "/templates";
         if (std::filesystem::is_directory(folder, ec)) LoadTemplates(folder);
+#ifdef __EMSCRIPTEN__
+        // The page serves the files it did not preload from its "content" folder.
+        if (std::filesystem::is_regular_file(content + "/" + RemoteContent::kListFile, ec))
+            UseRemoteContent(std::make_unique<RemoteContent>(
+                content, RemoteContent::BrowserFetcher("content/")));
+#endif
     }
 }
 
 SceneManager::~SceneManager() {
     // Futures of std::async wait for their workers here.
     queue_.clear();
+}
+
+void SceneManager::UseRemoteContent(std::unique_ptr<RemoteContent> remote) {
+    remote_ = std::move(remote);
+}
+
+bool SceneManager::Fetching(const std::string& name) const {
+    return remote_ && !builders_.count(name) && remote_->Pending(name);
 }
 
 void SceneManager::RegisterBuilder(const std::string& name, Builder builder) {
@@ -132,6 +148,11 @@ Scene* SceneManager::LoadNow(const std::string& name, LoadSceneMode mode) {
         return nullptr;
     }
     if (source == Source::Builder) return Create(name, mode, &builders_.at(name), nullptr);
+    if (Fetching(name)) {
+        // Nothing here may wait for a download; RequestLoad and LoadAsync do.
+        Log::Error("LoadScene: \"" + name + "\" has not been fetched yet; load it asynchronously");
+        return nullptr;
+    }
     std::string error;
     auto doc = SceneDocument::Load(ScenePath(name), error);
     if (!doc) {
@@ -147,6 +168,7 @@ void SceneManager::RequestLoad(const std::string& name, LoadSceneMode mode) {
                    ScenePath(name) + ")");
         return;
     }
+    if (Fetching(name)) remote_->Request(name);
     requested_.emplace_back(name, mode);
 }
 
@@ -162,7 +184,12 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadAsync(const std::string& name,
     r->name = name;
     r->mode = mode;
     r->source = source;
-    if (source == Source::File) StartRead(*r);
+    if (source == Source::File && Fetching(name)) {
+        r->fetching = true;
+        remote_->Request(name);
+    } else if (source == Source::File) {
+        StartRead(*r);
+    }
     auto op = r->op;
     queue_.push_back(std::move(r));
     return op;
@@ -205,9 +232,22 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadAsync(const std::string& nam
 }
 
 void SceneManager::AdvanceLoads() {
+    // Requested loads run in the order asked for; one whose files are still on their way holds
+    // back the ones after it.
     std::vector<std::pair<std::string, LoadSceneMode>> now;
     now.swap(requested_);
-    for (const auto& [name, mode] : now) LoadNow(name, mode);
+    for (size_t i = 0; i < now.size(); ++i) {
+        const auto& [name, mode] = now[i];
+        if (Fetching(name)) {
+            if (const std::string why = remote_->Error(name); !why.empty()) {
+                Log::Error("LoadScene: \"" + name + "\" could not be fetched: " + why);
+                continue;
+            }
+            requested_.insert(requested_.begin(), now.begin() + static_cast<long>(i), now.end());
+            break;
+        }
+        LoadNow(name, mode);
+    }
 
     for (auto& r : queue_) Advance(*r);
     while (!queue_.empty()) {
@@ -221,6 +261,19 @@ void SceneManager::AdvanceLoads() {
 
 void SceneManager::Advance(Request& r) {
     if (r.kind != Request::Kind::Load || r.ready || !r.error.empty()) return;
+    if (r.fetching) {
+        if (std::string why = remote_->Error(r.name); !why.empty()) {
+            r.error = "LoadSceneAsync: \"" + r.name + "\" could not be fetched: " + why;
+            return;
+        }
+        if (remote_->Pending(r.name)) {
+            // The download is most of such a load: it fills the bar up to the parse.
+            r.op->SetProgress(std::max(r.op->progress(), kParsed * remote_->Arrived(r.name)));
+            return;
+        }
+        r.fetching = false;
+        StartRead(r);
+    }
     if (r.source == Source::File) {
         // Headless runs are repeatable to the bit: there a load is always ready in the first
         // loading step after the request, however fast or slow the worker was.

@@ -15,6 +15,7 @@
 
 namespace eng {
 
+class RemoteContent;
 class SceneDocument;
 
 enum class LoadSceneMode {
@@ -64,6 +65,13 @@ class SceneManager : public System {
     /// Loads and unloads still in the queue.
     int pendingCount() const { return static_cast<int>(queue_.size() + requested_.size()); }
 
+    // ---- content fetched when first needed (the browser page) ----
+    /// Scenes the list names are fetched before they are read: their asynchronous loads report
+    /// the download as progress, and requested loads wait for it. A browser build finds its list
+    /// in the content folder by itself.
+    void UseRemoteContent(std::unique_ptr<RemoteContent> remote);
+    RemoteContent* remoteContent() const { return remote_.get(); }
+
     // ---- queries ----
     Scene* FindLoaded(const std::string& name) const;
     bool IsSceneLoaded(const std::string& name) const { return FindLoaded(name) != nullptr; }
@@ -104,7 +112,10 @@ class SceneManager : public System {
     void Unload(Scene* scene);
     static std::shared_ptr<AsyncOperation> DoneOperation();
 
+    bool Fetching(const std::string& name) const;
+
     Engine& engine_;
+    std::unique_ptr<RemoteContent> remote_;
     std::map<std::string, Builder> builders_;
     std::deque<std::unique_ptr<Request>> queue_;                    // asynchronous, in order
     std::vector<std::pair<std::string, LoadSceneMode>> requested_;  // RequestLoad

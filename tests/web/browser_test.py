@@ -397,6 +397,9 @@ def run(page_dir, out_dir):
                              player.locate("CanvasHUD") is not None, "the driving scene")
         time.sleep(3.0)
         print(f"browser: trip started in {player.scenes()}", flush=True)
+        # The driving scene is not preloaded: it arrived when it was loaded.
+        fetched = player.tab.evaluate("FS.stat('/content/scenes/Play.json').size")
+        check(fetched > 0, "the driving scene was loaded without its file being fetched")
         before = player.shot("3-trip")
         check(before.colours() > 40, "the driving scene looks empty")
 
