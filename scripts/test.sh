@@ -56,3 +56,9 @@ phase "asan suite"
 
 FUZZ_BUILD_JOBS=$jobs FUZZ_CONTENT_DIR=$PWD/build/ci/content bash tools/fuzz.sh "${TRAYEK_FUZZ_SECONDS:-20}"
 phase fuzz
+
+# The browser build: the same sources with Debian's emscripten, its suite under node and the page
+# in headless Chromium. The libraries and the compiler cache stay in ~/.cache/trayek-web between
+# runs on one machine, so only the first run builds SDL2, Bullet and SQLite.
+TRAYEK_WEB_JOBS=$jobs bash scripts/web.sh ci
+phase web

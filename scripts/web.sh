@@ -5,6 +5,7 @@
 #   bash scripts/web.sh deps     only the tools and the libraries
 #   bash scripts/web.sh serve    build, then serve the page at a local address it prints
 #   bash scripts/web.sh test     build, run the suite under node and the browser test
+#   bash scripts/web.sh ci       the same, printing each step's wall time
 #
 # Debian's emscripten ships no port sources (its cache is frozen), so SDL2, Bullet, SQLite and the
 # header libraries are built here from Debian's own source packages, fetched from the mirror apt
@@ -12,7 +13,8 @@
 # and the compiler's, and reused by every later run on the same machine.
 set -euo pipefail
 
-ROOT=$(cd "$(dirname "$0")/.." && pwd)
+SELF=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/$(basename "${BASH_SOURCE[0]}")
+ROOT=$(dirname "$(dirname "$SELF")")
 COMMAND=${1:-build}
 JOBS=${TRAYEK_WEB_JOBS:-6}
 BUILD_DIR=${TRAYEK_WEB_BUILD:-$ROOT/build/web}
@@ -24,6 +26,16 @@ EMSCRIPTEN_TOOLCHAIN=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cma
 export NODE_PATH=/usr/share/nodejs
 # Debian's own node (18) runs the build's wasm tail calls only behind a flag.
 NODE_FLAGS=(--no-experimental-fetch --experimental-wasm-return_call)
+# Tests that cannot run under node: a desktop window, child processes, an audio device, the
+# machine's own memory size, the end-to-end drives (minutes each under node; the browser test
+# drives the page instead).
+NODE_SKIP_LABELS='window|process|audio|host|e2e'
+
+# emcc's clang goes through ccache, its cache kept beside the libraries: a rebuild of the same
+# sources on this machine compiles only what changed.
+export EM_COMPILER_WRAPPER=ccache
+export CCACHE_DIR=${TRAYEK_WEB_CCACHE:-$CACHE_ROOT/ccache}
+export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-3G}
 
 say() { printf 'web: %s\n' "$*"; }
 
@@ -33,7 +45,7 @@ as_root() {
 
 install_tools() {
   local want=(emscripten chromium python3 dpkg-dev cmake ninja-build pkg-config build-essential
-              tcl8.6 googletest gzip fonts-dejavu-core)
+              tcl8.6 googletest gzip fonts-dejavu-core ccache)
   local missing=()
   for p in "${want[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -58,7 +70,7 @@ versions() {
   done
   printf 'emscripten %s\n' "$(dpkg-query -W -f='${Version}' emscripten)"
   # The recipe below is part of the key: a change to how the libraries are built rebuilds them.
-  printf 'recipe %s\n' "$(sed -n '/^build_deps()/,/^}/p' "$0" | sha1sum | cut -c1-12)"
+  printf 'recipe %s\n' "$(sed -n '/^build_deps()/,/^}/p' "$SELF" | sha1sum | cut -c1-12)"
 }
 
 # A deb-src entry for the mirror the machine's apt already uses, present only while fetching.
@@ -181,11 +193,13 @@ configure_game() {
   local tests=$1
   # The host's own bullet.pc must not be found: only the prefix's packages count.
   export PKG_CONFIG_LIBDIR=$PREFIX/lib/pkgconfig:$PREFIX/share/pkgconfig
+  # Built for size (-Os; the page's own link shrinks further with -Oz): the page is a download.
   if [ ! -f "$BUILD_DIR/CMakeCache.txt" ] || ! grep -q "CMAKE_PREFIX_PATH:.*=$PREFIX\$" "$BUILD_DIR/CMakeCache.txt" ||
-     ! grep -q "TRAYEK_TESTS:BOOL=$tests\$" "$BUILD_DIR/CMakeCache.txt"; then
+     ! grep -q "TRAYEK_TESTS:BOOL=$tests\$" "$BUILD_DIR/CMakeCache.txt" ||
+     ! grep -q "CMAKE_BUILD_TYPE:STRING=MinSizeRel\$" "$BUILD_DIR/CMakeCache.txt"; then
     cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$EMSCRIPTEN_TOOLCHAIN" \
-      -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$PREFIX" -DCMAKE_FIND_ROOT_PATH="$PREFIX" \
-      -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node);--no-experimental-fetch;--experimental-wasm-return_call" \
+      -DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_PREFIX_PATH="$PREFIX" -DCMAKE_FIND_ROOT_PATH="$PREFIX" \
+      -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node)$(printf ';%s' "${NODE_FLAGS[@]}")" \
       -DTRAYEK_BENCH=OFF -DTRAYEK_PCH=OFF -DTRAYEK_TESTS="$tests" >"$BUILD_DIR.configure.log" 2>&1 ||
       { tail -40 "$BUILD_DIR.configure.log"; exit 1; }
   fi
@@ -212,6 +226,25 @@ build_game() {
   page_weights
 }
 
+node_suite() {
+  say "the suite under node (tests needing a window, processes, audio or the end-to-end runs are left out by label)"
+  (cd "$BUILD_DIR" && ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy \
+    ctest -j "$JOBS" --output-on-failure -LE "$NODE_SKIP_LABELS" --timeout 900)
+}
+
+browser_test() {
+  say "the page in headless Chromium"
+  python3 "$ROOT/tests/web/browser_test.py" "$BUILD_DIR/page"
+}
+
+# Wall time of each step, for CI's time budget.
+timed() { # <name> <command...>
+  local start=$SECONDS name=$1
+  shift
+  "$@"
+  say "step $name took $((SECONDS - start)) s"
+}
+
 case "$COMMAND" in
   deps) deps ;;
   build) build_game OFF ;;
@@ -221,11 +254,14 @@ case "$COMMAND" in
     ;;
   test)
     build_game ON
-    say "the suite under node (window, process and end-to-end tests left out by label)"
-    (cd "$BUILD_DIR" && ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy \
-      ctest -j "$JOBS" --output-on-failure -LE 'window|e2e|process' --timeout 900)
-    say "the page in headless Chromium"
-    python3 "$ROOT/tests/web/browser_test.py" "$BUILD_DIR/page"
+    node_suite
+    browser_test
     ;;
-  *) echo "usage: bash scripts/web.sh [build|deps|serve|test]" >&2; exit 2 ;;
+  ci)
+    timed deps deps
+    timed build build_game ON
+    timed "node suite" node_suite
+    timed "browser test" browser_test
+    ;;
+  *) echo "usage: bash scripts/web.sh [build|deps|serve|test|ci]" >&2; exit 2 ;;
 esac
