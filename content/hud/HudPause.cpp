@@ -1,10 +1,12 @@
 // The pause button on the top bar and, on a canvas of its own above everything, the pause panel
 // (resume, controls, help, UI size, colour-blind colours, back to the menu), its controls page
 // with one row per action, and the help overlay listing the bindings.
+#include "content/ModelKit.h"
 #include "content/hud/HudArt.h"
 #include "content/hud/HudParts.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "game/frontend/PengaturanTampilan.h"
@@ -85,6 +87,31 @@ void BuildControlsPage(HudContext& c, eng::GameObject* root, MenuJeda& jeda) {
     jeda.halamanKontrol = page;
 }
 
+// The frame round the control the gamepad or the arrow keys are on: four bars just outside its
+// edges, so the control's own face shows through.
+eng::GameObject* SelectionFrame(HudContext& c, eng::GameObject* root) {
+    constexpr float kOut = 5.0f, kBar = 4.0f;
+    eng::GameObject* frame = c.ui.Stretch("SorotanPad", root, -kOut);
+    const struct {
+        const char* name;
+        eng::Vec2 min, max, pivot, size;
+    } kBars[] = {{"Atas", {0, 1}, {1, 1}, {0.5f, 1}, {0, kBar}},
+                 {"Bawah", {0, 0}, {1, 0}, {0.5f, 0}, {0, kBar}},
+                 {"Kiri", {0, 0}, {0, 1}, {0, 0.5f}, {kBar, 0}},
+                 {"Kanan", {1, 0}, {1, 1}, {1, 0.5f}, {kBar, 0}}};
+    for (const auto& b : kBars) {
+        eng::GameObject* bar = c.ui.kit().Empty(b.name, frame);
+        auto& r = eng::RectTransform::Require(*bar);
+        r.SetAnchors(b.min, b.max);
+        r.SetPivot(b.pivot);
+        r.SetAnchoredPosition({0, 0});
+        r.SetSizeDelta(b.size);
+        c.ui.Image(bar, nullptr, style::kAccent)->raycastTarget = false;
+    }
+    frame->SetActive(false);
+    return frame;
+}
+
 void BuildHelp(HudContext& c, eng::GameObject* root, MenuJeda& jeda) {
     HudKit& ui = c.ui;
     eng::GameObject* help = Page(c, "PanelBantuan", root, {760, 640}, "Bantuan");
@@ -117,6 +144,7 @@ void BuildPause(HudContext& c) {
     BuildControlsPage(c, root, *jeda);
     jeda->halamanKontrol->SetActive(false);
     BuildHelp(c, root, *jeda);
+    jeda->sorotan = SelectionFrame(c, root);
     panel->SetActive(false);
     jeda->panelBantuan->SetActive(false);
 }

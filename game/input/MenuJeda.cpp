@@ -4,9 +4,13 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
+#include "engine/core/InputSource.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiNavigation.h"
 #include "game/common/SceneLoading.h"
 #include "game/common/SndPlayer.h"
 #include "game/common/Tags.h"
@@ -42,6 +46,102 @@ void MenuJeda::Pause() {
     Refresh();
 }
 
+namespace {
+
+// Pressed this frame on any of the named keys or buttons.
+bool AnyPressed(const eng::InputState& input, std::initializer_list<const char*> names) {
+    for (const char* name : names)
+        if (std::optional<eng::InputSource> s = eng::InputSource::Parse(name);
+            s && s->Pressed(input))
+            return true;
+    return false;
+}
+
+float AmountOf(const eng::InputState& input, const char* name) {
+    std::optional<eng::InputSource> s = eng::InputSource::Parse(name);
+    return s ? s->Amount(input) : 0.0f;
+}
+
+}  // namespace
+
+eng::GameObject* MenuJeda::OpenPage() const {
+    if (panelBantuan && panelBantuan->activeInHierarchy()) return panelBantuan;
+    for (eng::GameObject* page : {halamanKontrol, halamanUtama})
+        if (page && page->activeInHierarchy()) return page;
+    return nullptr;
+}
+
+void MenuJeda::Select(eng::Selectable* control) {
+    pilihan_ = eng::Ref<eng::Selectable>(control);
+    if (!sorotan) return;
+    if (!control) {
+        sorotan->SetActive(false);
+        return;
+    }
+    // Hung on the control itself, the frame follows it wherever the layout puts it.
+    sorotan->transform().SetParent(&control->transform(), false);
+    sorotan->SetActive(true);
+}
+
+void MenuJeda::SelectFirst() {
+    eng::GameObject* page = OpenPage();
+    Select(page ? eng::UiNavigation::Next(eng::UiNavigation::Targets(*page), nullptr, {})
+                : nullptr);
+}
+
+void MenuJeda::Navigate(eng::Vec2 direction) {
+    eng::GameObject* page = OpenPage();
+    if (!page) return;
+    if (eng::Selectable* next =
+            eng::UiNavigation::Next(eng::UiNavigation::Targets(*page), pilihan_.get(), direction))
+        Select(next);
+}
+
+void MenuJeda::Submit() {
+    eng::GameObject* page = OpenPage();
+    eng::Selectable* control = pilihan_.get();
+    if (!page || !control || !control->IsInteractable() ||
+        !control->transform().IsChildOf(page->transform())) {
+        SelectFirst();
+        return;
+    }
+    if (auto* button = control->gameObject().GetComponent<eng::Button>()) button->Press();
+}
+
+void MenuJeda::Back() {
+    if (panelBantuan && panelBantuan->activeInHierarchy())
+        TombolBantuan();
+    else if (halamanKontrol && halamanKontrol->activeInHierarchy())
+        TombolKembali();
+    else
+        TombolLanjut();
+}
+
+void MenuJeda::ReadNavigation() {
+    const eng::InputState& input = gameObject().engine().input();
+    eng::Vec2 step(0.0f);
+    if (AnyPressed(input, {"Up", "Pad DpadUp"}))
+        step = {0.0f, 1.0f};
+    else if (AnyPressed(input, {"Down", "Pad DpadDown"}))
+        step = {0.0f, -1.0f};
+    else if (AnyPressed(input, {"Left", "Pad DpadLeft"}))
+        step = {-1.0f, 0.0f};
+    else if (AnyPressed(input, {"Right", "Pad DpadRight"}))
+        step = {1.0f, 0.0f};
+    const float x = AmountOf(input, "Pad LeftStickRight") - AmountOf(input, "Pad LeftStickLeft");
+    const float y = AmountOf(input, "Pad LeftStickUp") - AmountOf(input, "Pad LeftStickDown");
+    const bool held = std::max(std::abs(x), std::abs(y)) >= 0.5f;
+    if (held && !stickHeld_)
+        step = std::abs(x) > std::abs(y) ? eng::Vec2(x > 0.0f ? 1.0f : -1.0f, 0.0f)
+                                         : eng::Vec2(0.0f, y > 0.0f ? 1.0f : -1.0f);
+    stickHeld_ = held;
+    if (step != eng::Vec2(0.0f)) Navigate(step);
+    if (AnyPressed(input, {"Enter", "Pad A"}))
+        Submit();
+    else if (AnyPressed(input, {"Backspace", "Pad B"}))
+        Back();
+}
+
 void MenuJeda::Resume() {
     capturing_ = -1;
     if (panelJeda) panelJeda->SetActive(false);
@@ -59,6 +159,7 @@ void MenuJeda::ShowPage(eng::GameObject* page) {
     for (eng::GameObject* p : {halamanUtama, halamanKontrol})
         if (p) p->SetActive(p == page);
     Refresh();
+    SelectFirst();
 }
 
 void MenuJeda::TombolJeda() {
@@ -88,6 +189,7 @@ void MenuJeda::TombolKembali() {
 void MenuJeda::TombolBantuan() {
     if (panelBantuan) panelBantuan->SetActive(!panelBantuan->activeSelf());
     Refresh();
+    SelectFirst();
     SndPlayer::playClick();
 }
 
@@ -121,7 +223,11 @@ void MenuJeda::ResetKontrol() {
 }
 
 void MenuJeda::Update() {
-    if (capturing_ < 0 || eng::Time::frameCount() == captureFrame_) return;
+    if (capturing_ < 0) {
+        if (paused_) ReadNavigation();
+        return;
+    }
+    if (eng::Time::frameCount() == captureFrame_) return;
     const eng::InputState& input = gameObject().engine().input();
     if (input.GetKeyDown(eng::key::Escape)) {
         capturing_ = -1;  // Escape gives up; it is never bound from here
@@ -171,6 +277,7 @@ void MenuJeda::Register() {
         .Field("teksStatus", &M::teksStatus)
         .Field("panelBantuan", &M::panelBantuan)
         .Field("teksBantuan", &M::teksBantuan)
+        .Field("sorotan", &M::sorotan)
         .Method("TombolJeda", &M::TombolJeda)
         .Method("TombolLanjut", &M::TombolLanjut)
         .Method("TombolKontrol", &M::TombolKontrol)

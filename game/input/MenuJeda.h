@@ -3,9 +3,12 @@
 // the next key or gamepad control pressed, and the help overlay listing the bindings.
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Math.h"
 
 namespace eng {
 class GameObject;
+class Selectable;
 class Text;
 }  // namespace eng
 
@@ -22,6 +25,9 @@ class MenuJeda : public eng::Component {
     eng::Text* teksStatus = nullptr;          // what the controls page waits for
     eng::GameObject* panelBantuan = nullptr;  // the help overlay
     eng::Text* teksBantuan = nullptr;         // its list of bindings
+    /// The frame drawn round the control the gamepad or the arrow keys are on; the panel hangs it
+    /// on that control.
+    eng::GameObject* sorotan = nullptr;
 
     // ---- handlers ----
     /// Opens the panel, or resumes when it is open (the pause key and the HUD's pause button).
@@ -38,6 +44,18 @@ class MenuJeda : public eng::Component {
     void GantiKontrol(float index);
     /// Every action back to its default keys, saved at once.
     void ResetKontrol();
+
+    // ---- the gamepad and the arrow keys on the open page (read each frame while paused) ----
+    /// One step towards `direction` (screen axes, y up) to the next control that way; the first
+    /// step on a page lands on its first control.
+    void Navigate(eng::Vec2 direction);
+    /// Presses the control the selection is on.
+    void Submit();
+    /// Back one page: the help overlay closes, the controls page returns to the first page, the
+    /// first page resumes the trip.
+    void Back();
+    /// The control the selection is on, or null.
+    eng::Selectable* selected() const { return pilihan_.get(); }
 
     /// The panel of the running scene (null when it has none), for the desktop controls.
     static MenuJeda* Active() { return active_; }
@@ -56,6 +74,11 @@ class MenuJeda : public eng::Component {
     void Resume();
     void Refresh();
     void ShowPage(eng::GameObject* page);
+    /// The page the selection moves on: the help overlay over the others, else the visible page.
+    eng::GameObject* OpenPage() const;
+    void Select(eng::Selectable* control);
+    void SelectFirst();
+    void ReadNavigation();
 
     static inline MenuJeda* active_ = nullptr;
     bool paused_ = false;
@@ -63,6 +86,8 @@ class MenuJeda : public eng::Component {
     float volumeBefore_ = 1.0f;
     int capturing_ = -1;
     int64_t captureFrame_ = -1;
+    eng::Ref<eng::Selectable> pilihan_;
+    bool stickHeld_ = false;  // the left stick must come back before it steps again
 };
 
 }  // namespace trayek

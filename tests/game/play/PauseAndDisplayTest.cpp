@@ -4,6 +4,8 @@
 // and applied again at the next start; the safe colours reach the GPS line, the HUD's warnings
 // and the turn-signal blink, and go back when switched off.
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
@@ -18,8 +20,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiNavigation.h"
 #include "engine/ui/UiSystem.h"
 #include "game/common/ColourPalette.h"
 #include "game/common/SettingsKeys.h"
@@ -188,6 +192,74 @@ TEST_F(PauseAndDisplayTest, TheUiSizeIsStoredAppliedToEveryCanvasAndKeptWithinIt
     ASSERT_TRUE(Start());
     EXPECT_FLOAT_EQ(engine().GetSystem<eng::UiSystem>()->userScale(), 0.9f);
     EXPECT_NEAR(Width(pedal), 0.9f * before, 0.01f * before);
+}
+
+TEST_F(PauseAndDisplayTest, TheGamepadReachesEveryControlOfEveryPageAndWorksThem) {
+    ASSERT_TRUE(Start());
+    Step(5);
+    auto pad = [&](const char* button) {
+        engine().input().SetButton(std::string("gamepad ") + button, true);
+        Step();
+        engine().input().SetButton(std::string("gamepad ") + button, false);
+        Step();
+    };
+    auto name = [](const eng::Selectable* s) { return s ? s->gameObject().name() : "(none)"; };
+    MenuJeda& jeda = pause();
+    Press("CanvasHUD/PanelTopMenu/TombolJeda");
+    EXPECT_EQ(name(jeda.selected()), "TombolLanjut") << "a page opens on its first control";
+
+    // From the first control, steps in the four directions reach every control a pointer can.
+    const eng::Vec2 ways[] = {{0, 1}, {0, -1}, {-1, 0}, {1, 0}};
+    const std::string pages[] = {kMain, kPanel + "/HalamanKontrol", "CanvasJeda/PanelBantuan"};
+    for (const std::string& page : pages) {
+        if (page == kPanel + "/HalamanKontrol") jeda.TombolKontrol();
+        if (page == "CanvasJeda/PanelBantuan") jeda.TombolBantuan();
+        Step();
+        ASSERT_TRUE(At(page)->activeInHierarchy()) << page;
+        const std::vector<eng::Selectable*> targets = eng::UiNavigation::Targets(*At(page));
+        ASSERT_FALSE(targets.empty()) << page;
+        ASSERT_NE(jeda.selected(), nullptr) << page;
+        std::vector<eng::Selectable*> reached = {jeda.selected()};
+        for (size_t i = 0; i < reached.size(); ++i)
+            for (eng::Vec2 way : ways)
+                if (eng::Selectable* next = eng::UiNavigation::Next(targets, reached[i], way);
+                    next && std::find(reached.begin(), reached.end(), next) == reached.end())
+                    reached.push_back(next);
+        for (eng::Selectable* t : targets)
+            EXPECT_NE(std::find(reached.begin(), reached.end(), t), reached.end())
+                << name(t) << " on " << page << " cannot be reached with the pad";
+        if (page == "CanvasJeda/PanelBantuan") jeda.TombolBantuan();
+        if (page == kPanel + "/HalamanKontrol") jeda.TombolKembali();
+        Step();
+    }
+
+    // The pad itself: the d-pad steps, A presses, the stick steps once per push, B goes back.
+    ASSERT_EQ(name(jeda.selected()), "TombolLanjut");
+    pad("dpdown");
+    EXPECT_EQ(name(jeda.selected()), "TombolKontrol");
+    pad("a");
+    ASSERT_TRUE(At(kPanel + "/HalamanKontrol")->activeInHierarchy());
+    EXPECT_EQ(name(jeda.selected()), "Baris0");
+    engine().input().SetAxis("gamepad lefty", 1.0f);  // held down for a while: one step
+    Step(10);
+    engine().input().SetAxis("gamepad lefty", 0.0f);
+    Step();
+    EXPECT_EQ(name(jeda.selected()), "Baris1");
+    pad("dpright");
+    EXPECT_EQ(name(jeda.selected()), "Baris11") << "the same row of the other column";
+    pad("a");
+    EXPECT_TRUE(jeda.capturing()) << "the row waits for its new key";
+    engine().input().SetKey(eng::key::Escape, true);
+    Step();
+    engine().input().SetKey(eng::key::Escape, false);
+    Step();
+    EXPECT_FALSE(jeda.capturing());
+    pad("b");
+    EXPECT_TRUE(At(kMain)->activeInHierarchy());
+    EXPECT_TRUE(jeda.paused());
+    pad("b");
+    EXPECT_FALSE(jeda.paused()) << "back from the first page resumes the trip";
+    EXPECT_EQ(eng::Time::timeScale(), 1.0f);
 }
 
 TEST_F(PauseAndDisplayTest, TheMenusGraphicsPanelChangesTheSameSettings) {
