@@ -155,6 +155,31 @@ TEST_F(SettingsStoreDamage, AnUnreadableRowIsReportedLeftInTheFileAndTheRestLoad
     EXPECT_EQ(rows, 1);
 }
 
+// A file a newer SQLite wrote (its schema format number beyond what this one reads) may well be a
+// good store of a newer game: it is neither moved nor written, and the game runs on in memory.
+TEST_F(SettingsStoreDamage, AFileOfANewerFormatIsLeftInPlaceAndNeverWritten) {
+    std::string bytes =
+        DatabaseBytes(File("scratch.db"),
+                      "PRAGMA application_id = 1414682955; PRAGMA user_version = 1;"
+                      "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
+                      "value) WITHOUT ROWID;"
+                      "INSERT INTO settings VALUES('Currency', 0, 9000);");
+    bytes[47] = 9;  // the schema format number, bytes 44..47 of the header, big-endian
+    WriteBytes(File(), bytes);
+    for (int run = 0; run < 2; ++run) {
+        SettingsStore store(File());
+        EXPECT_FALSE(store.persistent()) << "run " << run;
+        EXPECT_EQ(log.Count(LogLevel::Error), run + 1);
+        EXPECT_TRUE(log.Contains("unsupported file format"));
+        EXPECT_TRUE(log.Contains("left untouched"));
+        store.SetInt("Currency", 4000);  // the game goes on, in memory
+        EXPECT_EQ(store.GetInt("Currency"), 4000);
+        store.Close();
+        EXPECT_EQ(ReadBytes(File()), bytes) << "run " << run;
+        EXPECT_TRUE(FilesStartingWith(dir, "settings.db.broken-").empty());
+    }
+}
+
 class SettingsStoreUnwritable : public TempDirTest {};
 
 TEST_F(SettingsStoreUnwritable, AFolderThatIsAFileGivesAnErrorAndAStoreInMemory) {
