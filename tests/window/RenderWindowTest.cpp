@@ -494,6 +494,39 @@ TEST_F(WindowTest, HighQualityShadowsFallBesideTheBoxAndNowhereElse) {
     }
 }
 
+TEST_F(WindowTest, APointLightBrightensWhatIsNearItAndLeavesNoTraceWhenOff) {
+    Open();
+    World w = BuildWorld(*engine);
+    QualitySettings::SetQualityLevel(2);  // no shadows, no multisampling: an exact comparison
+    Step(2);
+    Image before = Read();
+    GameObject* lamp = engine->CreateObject("Lampu");
+    lamp->transform().SetPosition(Vec3(0, 4, 33));  // over the ground, in front of the box
+    Light* light = lamp->AddComponent<Light>();
+    light->type = LightType::Point;
+    light->range = 14.0f;
+    light->intensity = 2.0f;
+    Step(2);
+    Image lit = Read();
+    auto sum = [](const Pixel& c) { return c.r + c.g + c.b; };
+    auto at = [&](const Image& img, const Vec3& world) {
+        Vec3 p = w.camera->WorldToScreenPoint(world);
+        return sum(PixelAt(img, int(p.x), int(p.y)));
+    };
+    const Vec3 groundBelow(0, 1.5f, 33), boxFace = w.box->transform().position();
+    // The ground is drawn by the terrain program, the box by the lit one.
+    EXPECT_GT(at(lit, groundBelow), at(before, groundBelow) + 60) << "the ground stays dark";
+    EXPECT_GT(at(lit, boxFace), at(before, boxFace) + 60) << "the box stays dark";
+    EXPECT_EQ(sum(PixelAt(lit, 1270, 10)), sum(PixelAt(before, 1270, 10)))
+        << "ground far beyond the light's range is lit";
+    light->intensity = 0.0f;  // switched off: the pass has no point lights again
+    Step(2);
+    Image after = Read();
+    int changed = 0;
+    for (size_t i = 0; i < after.rgba.size(); ++i) changed += after.rgba[i] != before.rgba[i];
+    EXPECT_EQ(changed, 0);
+}
+
 TEST_F(WindowTest, TheFullscreenKeySwitchesFullscreen) {
     Open();
     ASSERT_FALSE(platform->window()->fullscreen());

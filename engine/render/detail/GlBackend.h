@@ -97,7 +97,10 @@ class GlRenderBackend : public RenderBackend {
                              const CameraPass& pass);
     void BindInstances(const std::vector<Mat4>& instances);
     void PointInstanceAttributes(uint32_t firstInstance);
-    ProgramObject& ProgramFor(const Material& m);
+    /// `pointLights`: the pass has point lights, so lit materials take the programs with the loop.
+    ProgramObject& ProgramFor(const Material& m, bool pointLights);
+    /// Builds the lit programs with the point-light loop that are still missing.
+    void BuildPointLightPrograms();
     /// Builds the programs that receive shadows again when the frame gains or loses shadows.
     bool UseShadows(bool shadows);
     /// Reports GL errors raised since the last check (a few times, then it stays quiet).
@@ -106,6 +109,10 @@ class GlRenderBackend : public RenderBackend {
     GlBackendOptions options_;
     std::shared_ptr<Device> device_ = std::make_shared<Device>();
     std::array<ProgramObject, static_cast<size_t>(Program::Count)> programs_{};
+    // The programs that take point lights again, with the loop: built in the frames after the
+    // first, or by the first pass that has point lights; 0 until then.
+    std::array<ProgramObject, static_cast<size_t>(Program::Count)> withPointLights_{};
+    int framesBegun_ = 0;
     bool shadowCode_ = false;  // whether the shadow-receiving programs carry the shadow code
     FrameSetup setup_;
     int drawCalls_ = 0;

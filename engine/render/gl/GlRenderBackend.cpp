@@ -20,7 +20,7 @@ std::unique_ptr<RenderBackend> CreateGlRenderBackend(GlBackendOptions options) {
 
 namespace gl {
 
-bool LinkProgram(ProgramObject& p, Program which, bool gles, bool shadows);
+bool LinkProgram(ProgramObject& p, Program which, bool gles, bool shadows, bool pointLights);
 
 namespace {
 
@@ -72,6 +72,8 @@ GlRenderBackend::GlRenderBackend(GlBackendOptions options) : options_(std::move(
 GlRenderBackend::~GlRenderBackend() {
     for (auto& p : programs_)
         if (p.id) glDeleteProgram(p.id);
+    for (auto& p : withPointLights_)
+        if (p.id) glDeleteProgram(p.id);
     GLuint textures[] = {white_, black_, shadowTexture_, frameColor_};
     glDeleteTextures(4, textures);
     GLuint buffers[] = {instanceVbo_, uiVbo_, uiIbo_};
@@ -120,11 +122,12 @@ bool GlRenderBackend::Init() {
                    " is too old: the renderer needs OpenGL 3.3 or OpenGL ES 3.0");
         return false;
     }
-    // Built for the default level; a first frame without shadows builds the two again.
+    // Built for the default level; a first frame without shadows builds the two again. The
+    // first frame has only what it needs: the programs with point lights follow after it.
     shadowCode_ = QualitySettings::levels()[3].shadows;
     for (int i = 0; i < static_cast<int>(programs_.size()); ++i)
         if (!LinkProgram(programs_[static_cast<size_t>(i)], static_cast<Program>(i), options_.gles,
-                         shadowCode_))
+                         shadowCode_, false))
             return false;
     anisotropic_ = HasExtension("GL_EXT_texture_filter_anisotropic") ||
                    HasExtension("GL_ARB_texture_filter_anisotropic");
@@ -176,17 +179,34 @@ bool GlRenderBackend::UseShadows(bool shadows) {
         Program which = static_cast<Program>(i);
         if (!ReceivesShadows(which)) continue;
         ProgramObject fresh;
-        if (!LinkProgram(fresh, which, options_.gles, shadows)) return false;  // the old one stays
+        if (!LinkProgram(fresh, which, options_.gles, shadows, false))
+            return false;  // the old one stays
         glDeleteProgram(programs_[static_cast<size_t>(i)].id);
         programs_[static_cast<size_t>(i)] = fresh;
+        ProgramObject& lights = withPointLights_[static_cast<size_t>(i)];
+        if (!lights.id) continue;
+        glDeleteProgram(lights.id);
+        lights = {};  // built again with the new shadow code when next wanted
     }
     shadowCode_ = shadows;
     return true;
 }
 
+void GlRenderBackend::BuildPointLightPrograms() {
+    for (int i = 0; i < static_cast<int>(programs_.size()); ++i) {
+        Program which = static_cast<Program>(i);
+        ProgramObject& p = withPointLights_[static_cast<size_t>(i)];
+        if (!TakesPointLights(which) || p.id) continue;
+        ProgramObject fresh;
+        if (LinkProgram(fresh, which, options_.gles, shadowCode_, true)) p = fresh;
+    }
+}
+
 void GlRenderBackend::BeginFrame(const FrameSetup& setup) {
     setup_ = setup;
     UseShadows(setup.shadowFilterTaps > 0);
+    // The second frame builds what the first could do without.
+    if (++framesBegun_ == 2) BuildPointLightPrograms();
     drawCalls_ = 0;
     triangles_ = 0;
     sceneDrawn_ = false;
@@ -289,9 +309,13 @@ void GlRenderBackend::RenderShadows(const ShadowPass& pass) {
     shadowValid_ = true;
 }
 
-ProgramObject& GlRenderBackend::ProgramFor(const Material& m) {
+ProgramObject& GlRenderBackend::ProgramFor(const Material& m, bool pointLights) {
     ShaderKind kind = m.shader() ? m.shader()->kind() : ShaderKind::Standard;
-    return programs_[static_cast<size_t>(ProgramOf(kind))];
+    const auto which = static_cast<size_t>(ProgramOf(kind));
+    if (!pointLights || !TakesPointLights(ProgramOf(kind))) return programs_[which];
+    if (!withPointLights_[which].id) BuildPointLightPrograms();
+    // A program that failed to build leaves the pass lit by the sun alone.
+    return withPointLights_[which].id ? withPointLights_[which] : programs_[which];
 }
 
 void GlRenderBackend::SetPassUniforms(const ProgramObject& p, const CameraPass& pass) {
@@ -382,10 +406,11 @@ void GlRenderBackend::DrawItems(const CameraPass& pass, size_t begin, size_t end
                                 bool transparent) {
     const ProgramObject* current = nullptr;
     const Material* material = nullptr;
+    const bool pointLights = !pass.lighting.points.empty();
     for (size_t i = begin; i < end; ++i) {
         const DrawItem& item = pass.items[i];
         const Material& m = *item.material;
-        ProgramObject& p = ProgramFor(m);
+        ProgramObject& p = ProgramFor(m, pointLights);
         if (&p != current) {
             glUseProgram(p.id);
             SetPassUniforms(p, pass);

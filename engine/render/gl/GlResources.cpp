@@ -49,10 +49,11 @@ GLuint Compile(GLenum stage, const std::string& source, const char* name) {
 
 }  // namespace
 
-bool LinkProgram(ProgramObject& p, Program which, bool gles, bool shadows) {
+bool LinkProgram(ProgramObject& p, Program which, bool gles, bool shadows, bool pointLights) {
     const char* name = ProgramName(which);
-    GLuint vs = Compile(GL_VERTEX_SHADER, VertexSource(which, gles, shadows), name);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, FragmentSource(which, gles, shadows), name);
+    GLuint vs = Compile(GL_VERTEX_SHADER, VertexSource(which, gles, shadows, pointLights), name);
+    GLuint fs =
+        Compile(GL_FRAGMENT_SHADER, FragmentSource(which, gles, shadows, pointLights), name);
     if (!vs || !fs) return false;
     p.id = glCreateProgram();
     glAttachShader(p.id, vs);

@@ -148,8 +148,11 @@ void main() {
         vec3 h = normalize(l + toEye);
         specular += uSunColor * pow(max(dot(n, h), 0.0), 8.0 + uGlossiness * 120.0) * uGlossiness * 0.5 * shadow * step(0.0, ndl);
     }
+#if POINT_LIGHTS
     // Counted by the uniform (at most 8): a loop of a fixed count with a break would be unrolled
-    // eight times over, and the software renderer takes most of a second to build that.
+    // eight times over, and the software renderer takes most of a second to build that. Passes
+    // without point lights use a program without the loop: that renderer runs a loop's body at
+    // least once, for every pixel, even when the count is 0.
     for (int i = 0; i < uPointCount; ++i) {
         vec3 d = uPointPosition[i].xyz - vWorld;
         float dist = length(d);
@@ -163,6 +166,7 @@ void main() {
         }
         light += uPointColor[i] * max(dot(n, d / max(dist, 0.0001)), 0.0) * att;
     }
+#endif
     vec3 color = albedo.rgb * light + specular;
 #ifdef LIT
     color += uEmissionColor.rgb * texture(uEmissionMap, vUv * uEmissionST.xy + uEmissionST.zw).rgb;
@@ -276,10 +280,11 @@ uniform sampler2D uTexture;
 void main() { fragColor = texelFetch(uTexture, ivec2(gl_FragCoord.xy), 0); }
 )";
 
-std::string Header(Program p, bool gles, bool shadows) {
+std::string Header(Program p, bool gles, bool shadows, bool pointLights) {
     std::string s = gles ? "#version 300 es\n" : "#version 330 core\n";
     s += "precision highp float;\nprecision highp int;\n";
     s += shadows ? "#define SHADOWS 1\n" : "#define SHADOWS 0\n";
+    s += pointLights ? "#define POINT_LIGHTS 1\n" : "#define POINT_LIGHTS 0\n";
     switch (p) {
         case Program::Lit:
             s += "#define LIT\n";
@@ -298,36 +303,40 @@ std::string Header(Program p, bool gles, bool shadows) {
 
 }  // namespace
 
-std::string VertexSource(Program p, bool gles, bool shadows) {
+std::string VertexSource(Program p, bool gles, bool shadows, bool pointLights) {
     switch (p) {
         case Program::Sky:
         case Program::Copy:
-            return Header(p, gles, shadows) + kSkyVertex;
+            return Header(p, gles, shadows, pointLights) + kSkyVertex;
         case Program::Shadow:
-            return Header(p, gles, shadows) + kShadowVertex;
+            return Header(p, gles, shadows, pointLights) + kShadowVertex;
         case Program::Ui:
-            return Header(p, gles, shadows) + kUiVertex;
+            return Header(p, gles, shadows, pointLights) + kUiVertex;
         default:
-            return Header(p, gles, shadows) + kMeshVertex;
+            return Header(p, gles, shadows, pointLights) + kMeshVertex;
     }
 }
 
-std::string FragmentSource(Program p, bool gles, bool shadows) {
+std::string FragmentSource(Program p, bool gles, bool shadows, bool pointLights) {
     switch (p) {
         case Program::Sky:
-            return Header(p, gles, shadows) + kSkyFragment;
+            return Header(p, gles, shadows, pointLights) + kSkyFragment;
         case Program::Shadow:
-            return Header(p, gles, shadows) + kShadowFragment;
+            return Header(p, gles, shadows, pointLights) + kShadowFragment;
         case Program::Ui:
-            return Header(p, gles, shadows) + kUiFragment;
+            return Header(p, gles, shadows, pointLights) + kUiFragment;
         case Program::Copy:
-            return Header(p, gles, shadows) + kCopyFragment;
+            return Header(p, gles, shadows, pointLights) + kCopyFragment;
         default:
-            return Header(p, gles, shadows) + kMeshFragment;
+            return Header(p, gles, shadows, pointLights) + kMeshFragment;
     }
 }
 
 bool ReceivesShadows(Program p) {
+    return p == Program::Lit || p == Program::Terrain;
+}
+
+bool TakesPointLights(Program p) {
     return p == Program::Lit || p == Program::Terrain;
 }
 
