@@ -35,6 +35,8 @@ NODE_SKIP_LABELS='window|process|audio|host|e2e'
 # sources on this machine compiles only what changed.
 export EM_COMPILER_WRAPPER=ccache
 export CCACHE_DIR=${TRAYEK_WEB_CCACHE:-$CACHE_ROOT/ccache}
+# Paths inside the clone count relative to it: a fresh clone elsewhere hits the same entries.
+export CCACHE_BASEDIR=$ROOT
 export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-3G}
 
 say() { printf 'web: %s\n' "$*"; }
@@ -227,7 +229,7 @@ build_game() {
 }
 
 node_suite() {
-  say "the suite under node (tests needing a window, processes, audio or the end-to-end runs are left out by label)"
+  say "the suite under node, without the labels $NODE_SKIP_LABELS"
   (cd "$BUILD_DIR" && ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy \
     ctest -j "$JOBS" --output-on-failure -LE "$NODE_SKIP_LABELS" --timeout 900)
 }
