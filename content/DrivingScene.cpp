@@ -14,7 +14,6 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/scene/Template.h"
 #include "game/ads/Config.h"
@@ -77,13 +76,6 @@ void BuildDrivingScene(ModelKit& kit, const DrivingTemplates& templates,
     eng::GameObject* sun = kit.Empty("Matahari", nullptr, {0, 50, 0}, {50, -30, 0});
     auto* light = sun->AddComponent<eng::Light>();
     light->shadows = eng::LightShadows::Soft;
-    // An overview from behind the start, looking down the road over the stop to the next city.
-    eng::GameObject* camera =
-        kit.Empty("KameraPantau", nullptr, {layout.roadX + 7.0f, 7.0f, -16.0f}, {14, -12, 0});
-    auto* overview = camera->AddComponent<eng::Camera>();
-    overview->farClipPlane = 1500.0f;
-    overview->cullingMask = ~(1 << kRouteLayer);  // the route line belongs to the map
-
     BuildRoad(kit, layout);
 
     eng::GameObject* trip = kit.Empty("GameManager", nullptr);

@@ -1,7 +1,7 @@
 // The driving scene "Play" of the content: a straight flat road with the eight cities' spawn
 // points along it, the trip controller with its HUD, the UI sound player, the traffic and
-// steering groups, a sun and an overview camera. The bus, the origin stop and the finish marker
-// are templates that the trip controller places.
+// steering groups and a sun. The bus, the origin stop and the finish marker are templates that the
+// trip controller places.
 #pragma once
 #include <memory>
 #include <vector>
