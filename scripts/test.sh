@@ -56,6 +56,9 @@ phase "asan suite"
 
 FUZZ_BUILD_JOBS=$jobs FUZZ_CONTENT_DIR=$PWD/build/ci/content bash tools/fuzz.sh "${TRAYEK_FUZZ_SECONDS:-20}"
 phase fuzz
+# On two cores (taskset -c 0,1 on a fresh machine) the phases up to here took 60, 492, 207, 543,
+# 997 and 317 s: 44 minutes of CI's 90. The browser stage has what is left of a 75-minute aim,
+# less what the city-pair trips on the whole road add to both suites.
 
 # The browser build: the same sources with Debian's emscripten, its suite under node and the page
 # in headless Chromium. The libraries and the compiler cache stay in ~/.cache/trayek-web between
