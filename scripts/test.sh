@@ -63,5 +63,13 @@ phase fuzz
 # The browser build: the same sources with Debian's emscripten, its suite under node and the page
 # in headless Chromium. The libraries and the compiler cache stay in ~/.cache/trayek-web between
 # runs on one machine, so only the first run builds SDL2, Bullet and SQLite.
-TRAYEK_WEB_JOBS=$jobs bash scripts/web.sh ci
-phase web
+# The stage starts only while the run so far leaves it room: on a machine that took more than
+# 35 minutes to get here (two cores take about 44) a cold browser build and its node suite would
+# push CI past its 90 minutes. TRAYEK_WEB=1 runs it regardless, TRAYEK_WEB=0 leaves it out.
+web_limit=${TRAYEK_WEB_START_LIMIT:-2100}
+if [[ ${TRAYEK_WEB:-} == 1 ]] || { [[ ${TRAYEK_WEB:-} != 0 ]] && ((SECONDS <= web_limit)); }; then
+  TRAYEK_WEB_JOBS=$jobs bash scripts/web.sh ci
+  phase web
+else
+  echo "ci phase: web skipped: the run reached it after $((SECONDS / 60)) min (limit $((web_limit / 60)) min); run it with: bash scripts/web.sh test"
+fi
