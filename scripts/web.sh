@@ -47,7 +47,7 @@ as_root() {
 
 install_tools() {
   local want=(emscripten chromium python3 dpkg-dev cmake ninja-build pkg-config build-essential
-              tcl8.6 googletest gzip fonts-dejavu-core ccache)
+              tcl8.6 googletest gzip fonts-dejavu-core ccache clang-format)
   local missing=()
   for p in "${want[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
