@@ -6,6 +6,7 @@
 #include "content/ModelKit.h"
 #include "content/hud/HudArt.h"
 #include "content/play/AmbienceAssets.h"
+#include "content/play/Sky.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Light.h"
@@ -16,18 +17,6 @@
 #include "game/ambience/DayAndNightControl.h"
 
 namespace trayek::content {
-namespace {
-
-eng::Light* SceneSun(ModelKit& kit) {
-    for (const auto& o : kit.engine().objects()) {
-        if (o->destroyed() || o->scene() != kit.scene()) continue;
-        for (eng::Light* light : o->GetComponents<eng::Light>())
-            if (light->type == eng::LightType::Directional) return light;
-    }
-    return nullptr;
-}
-
-}  // namespace
 
 void BuildAmbience(ModelKit& kit, const DrivingSceneLayout&) {
     using namespace asset;
@@ -42,7 +31,7 @@ void BuildAmbience(ModelKit& kit, const DrivingSceneLayout&) {
     cloud->AddComponent<CloudScript>();
 
     auto* day = kit.Empty(ambience::kDayAndNight, root)->AddComponent<DayAndNightControl>();
-    day->directionalLight = SceneSun(kit);
+    day->directionalLight = FindSceneSun(kit);
     day->skyboxMaterial = kit.Get<eng::Material>(hud::art::Sky);
     day->Cloud = cloud;
     // A drive starts late in the morning, and a day lasts a quarter of an hour.
